@@ -1,0 +1,35 @@
+#pragma once
+
+#include "number_text.h"
+
+#include <cstdint>
+#include <string>
+
+namespace conversion {
+
+inline constexpr double kCfmToCubicMetresPerHour = 1.698;
+inline constexpr double kCubicMetresPerHourToCfm = 0.589;
+
+// Anything that shows a text the conversion reads and writes: a box of the window, or a plain
+// string in a test.
+class TextHolder {
+public:
+    virtual ~TextHolder() = default;
+    virtual std::string text() const = 0;
+    virtual void setText(const std::string& text) = 0;
+};
+
+// The window's working values, shared by both rows and overwritten by every conversion.
+struct WorkingValues {
+    std::int32_t lngEingabe = 0; // the entry as a whole number
+    float sngErgebnis = 0.0f;    // the product
+    float sngGerundet = 0.0f;    // a rounded value on its way back into a box
+};
+
+// Converts one row: reads the entry box, writes the product into the result box, then rounds
+// both boxes to whole numbers through their texts. Stops at the first text that cannot be
+// read and returns why; up to there only an empty entry box has been written (with "0").
+ReadError convertRow(TextHolder& entry, TextHolder& result, double factor,
+                     const NumberFormat& format, WorkingValues& values);
+
+} // namespace conversion

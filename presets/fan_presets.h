@@ -1,0 +1,37 @@
+#pragma once
+
+#include "number_text.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace presets {
+
+// One fan model with the maker's airflow, as number texts in German notation.
+struct FanPreset {
+    std::string_view listText;
+    std::string_view cfmText;
+    std::string_view kubikText;
+};
+
+// The fans in list order.
+inline constexpr std::array<FanPreset, 8> kFanPresets{{
+    {"Delta FFB 0812 EHE 80x80x38mm", "80", "136"},
+    {"Enermax UC-8FAB 80mm", "40", "68"},
+    {"Enermax UC-9FAB 92mm", "55", "93"},
+    {"Enermax UC-12FAB 120mm", "95", "161"},
+    {"Papst Lüfter 8412/12 80mm", "41", "69"},
+    {"Titan TFD-8025M12B 80mm", "32,4", "54,3"},
+    {"YS-Tech FD 1281259B-2F -blue 80mm", "49", "83"},
+    {"YS-Tech FD1293253B-2A 92mm", "40,1", "68"},
+}};
+
+// The first preset whose list text equals the text exactly, or nullptr.
+const FanPreset* findPreset(std::string_view listText) noexcept;
+
+// A preset's value text written in the user's format, so that it reads as the maker's value
+// there too ("32,4" becomes "32.4" where the point separates decimals).
+std::string localValueText(std::string_view germanText, const conversion::NumberFormat& format);
+
+} // namespace presets

@@ -1,0 +1,222 @@
+#include "frm_main.h"
+
+#include "fonts.h"
+#include "message_box.h"
+#include "text_box.h"
+#include "twips.h"
+#include "window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace shell {
+
+namespace {
+
+// The window's texts, as the user sees them.
+const char* const kCaption = "Ventarion 1.2a - Brisholm Software";
+const char* const kHeading =
+    "Ventarion - CFM zu m³/h und umgekehrt. Jeweils in die linke Box die Werte eintragen. In "
+    "der rechten Box erfolgt beim klicken auf die Taste \"Berechne\" die Umrechnung.";
+const char* const kCfmLabel = "CFM zu m³/h";
+const char* const kKubikLabel = "m³/h zu CFM";
+const char* const kBerechne = "Berechne";
+const char* const kInfo = "Alle Werte sind gerundet und können daher in einigen Fällen eine um "
+                          "1-Stelle abweichendes Ergebnis darstellen.";
+const char* const kWerte = "Vorgespeicherte Werte";
+const char* const kLüfterPrompt = "Lüfter auswählen...";
+const char* const kInfo2 = "Alle Leistungsdaten sind Herstellerangaben.";
+const char* const kDatei = "&Datei";
+const char* const kBeenden = "Beenden";
+const char* const kFrage = "&?";
+const char* const kAbout = "About";
+
+const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
+                                "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder 32%1" "4.";
+const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie eine Zahl zwischen "
+                              "-2147483648 und 2147483647 ein.";
+
+constexpr double kWindowPointSize = 8.25;
+constexpr double kRowLabelPointSize = 9.0;
+constexpr double kBoxPointSize = 11.25;
+
+// The client area below the menu bar.
+constexpr int kClientWidth = 5580;
+constexpr int kClientHeight = 4500;
+
+constexpr int kEntryMaxLength = 9;
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption)
+{
+    auto* label = new QLabel(text(caption), parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+toolkit::TextBox* makeBox(QWidget* parent, const char* name)
+{
+    auto* box = new toolkit::TextBox(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setFont(toolkit::tahoma(kBoxPointSize, true));
+    box->setText(QStringLiteral("0"));
+    return box;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name)
+{
+    auto* button = new QPushButton(text(kBerechne), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+frmMain::frmMain(conversion::NumberFormat format, QWidget* parent)
+    : QMainWindow(parent), m_format(std::move(format))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(text(kCaption));
+    setFont(toolkit::tahoma(kWindowPointSize));
+
+    createControls();
+    createMenu();
+
+    frmMain_Load();
+
+    toolkit::fixWindowFrame(this);
+    toolkit::centreOnScreen(this);
+    txtCFM->setFocus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createControls()
+{
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(toolkit::twipsToPixels(kClientWidth),
+                         toolkit::twipsToPixels(kClientHeight));
+    setCentralWidget(client);
+
+    lblMain = makeLabel(client, "lblMain", kHeading);
+    lblMain->setWordWrap(true);
+    toolkit::placeTwips(lblMain, 240, 240, 5085, 675);
+
+    lblCFM = makeLabel(client, "lblCFM", kCfmLabel);
+    lblCFM->setFont(toolkit::tahoma(kRowLabelPointSize, true));
+    toolkit::placeAutoSize(lblCFM, 1080, 1080);
+
+    txtCFM = makeBox(client, "txtCFM");
+    txtCFM->setTypingMaxLength(kEntryMaxLength);
+    toolkit::placeTwips(txtCFM, 360, 1440, 1455, 390);
+
+    txtCFM2 = makeBox(client, "txtCFM2");
+    txtCFM2->setEnabled(false);
+    toolkit::placeTwips(txtCFM2, 2040, 1440, 1455, 390);
+
+    cmdCFM = makeButton(client, "cmdCFM");
+    toolkit::placeTwips(cmdCFM, 3720, 1440, 1335, 495);
+
+    lblKubik = makeLabel(client, "lblKubik", kKubikLabel);
+    lblKubik->setFont(toolkit::tahoma(kRowLabelPointSize, true));
+    toolkit::placeAutoSize(lblKubik, 1080, 2040);
+
+    txtKubik = makeBox(client, "txtKubik");
+    txtKubik->setTypingMaxLength(kEntryMaxLength);
+    toolkit::placeTwips(txtKubik, 360, 2400, 1455, 390);
+
+    txtKubik2 = makeBox(client, "txtKubik2");
+    txtKubik2->setEnabled(false);
+    toolkit::placeTwips(txtKubik2, 2040, 2400, 1455, 390);
+
+    cmdKubik = makeButton(client, "cmdKubik");
+    toolkit::placeTwips(cmdKubik, 3720, 2400, 1335, 495);
+
+    lblInfo = makeLabel(client, "lblInfo", kInfo);
+    lblInfo->setWordWrap(true);
+    toolkit::placeTwips(lblInfo, 360, 3000, 4965, 435);
+
+    lblWerte = makeLabel(client, "lblWerte", kWerte);
+    toolkit::placeAutoSize(lblWerte, 360, 3600);
+
+    cmbLüfter = new QComboBox(client);
+    cmbLüfter->setObjectName(QStringLiteral("cmbLüfter"));
+    cmbLüfter->setEditable(true);
+    cmbLüfter->setInsertPolicy(QComboBox::NoInsert);
+    // Typing a fan's name must not pick it: no completion in the text part.
+    cmbLüfter->setCompleter(nullptr);
+    cmbLüfter->setEditText(text(kLüfterPrompt));
+    toolkit::placeTwips(cmbLüfter, 360, 3840, 3135, 315);
+
+    lblInfo2 = makeLabel(client, "lblInfo2", kInfo2);
+    toolkit::placeAutoSize(lblInfo2, 360, 4200);
+
+    // The boxes and buttons in tab order; labels and disabled boxes take no focus.
+    QWidget::setTabOrder(txtCFM, txtKubik);
+    QWidget::setTabOrder(txtKubik, cmdCFM);
+    QWidget::setTabOrder(cmdCFM, cmdKubik);
+    QWidget::setTabOrder(cmdKubik, cmbLüfter);
+
+    connect(cmdCFM, &QPushButton::clicked, this, &frmMain::cmdCFM_Click);
+    connect(cmdKubik, &QPushButton::clicked, this, &frmMain::cmdKubik_Click);
+}
+
+void frmMain::createMenu()
+{
+    // The menu bar keeps the desktop's menu font, like any other program's.
+    menuBar()->setFont(QApplication::font(menuBar()));
+
+    cmdDatei = menuBar()->addMenu(text(kDatei));
+    cmdDatei->setObjectName(QStringLiteral("cmdDatei"));
+    cmdBeenden = cmdDatei->addAction(text(kBeenden));
+    cmdBeenden->setObjectName(QStringLiteral("cmdBeenden"));
+
+    cmdFrage = menuBar()->addMenu(text(kFrage));
+    cmdFrage->setObjectName(QStringLiteral("cmdFrage"));
+    cmdAbout = cmdFrage->addAction(text(kAbout));
+    cmdAbout->setObjectName(QStringLiteral("cmdAbout"));
+}
+
+void frmMain::frmMain_Load() {}
+
+void frmMain::cmdCFM_Click()
+{
+    convert(txtCFM, txtCFM2, conversion::kCfmToCubicMetresPerHour);
+}
+
+void frmMain::cmdKubik_Click()
+{
+    convert(txtKubik, txtKubik2, conversion::kCubicMetresPerHourToCfm);
+}
+
+void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor)
+{
+    toolkit::TextBoxText entryText(*entry);
+    toolkit::TextBoxText resultText(*result);
+    const auto failure = conversion::convertRow(entryText, resultText, factor, m_format, m_values);
+    // A result wider than its box shows its leading digits.
+    result->setCursorPosition(0);
+    if (failure == conversion::ReadError::None)
+        return;
+
+    const QString prompt = failure == conversion::ReadError::Overflow
+                               ? text(kTooLarge)
+                               : text(kNotANumber).arg(QString::fromStdString(m_format.decimalSeparator));
+    toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
+                         toolkit::MessageIcon::Warning);
+    entry->setFocus();
+}
+
+} // namespace shell

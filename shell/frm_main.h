@@ -1,0 +1,66 @@
+#pragma once
+
+#include "conversion_row.h"
+#include "number_text.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace toolkit {
+class TextBox;
+}
+
+namespace shell {
+
+// The program's one window: the heading, the CFM row and the m³/h row, the fan list and the
+// menu. Everything the program does happens in the handlers below, in the order the user
+// meets them.
+class frmMain : public QMainWindow {
+public:
+    // The window reads and writes its number texts in the given regional format.
+    explicit frmMain(conversion::NumberFormat format, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+private:
+    void createControls();
+    void createMenu();
+
+    void frmMain_Load();
+    void cmdCFM_Click();
+    void cmdKubik_Click();
+
+    // Runs one row's conversion and tells the user when the entry cannot be converted.
+    void convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor);
+
+    QWidget* client = nullptr;
+    QLabel* lblMain = nullptr;
+    QLabel* lblCFM = nullptr;
+    toolkit::TextBox* txtCFM = nullptr;
+    toolkit::TextBox* txtCFM2 = nullptr;
+    QPushButton* cmdCFM = nullptr;
+    QLabel* lblKubik = nullptr;
+    toolkit::TextBox* txtKubik = nullptr;
+    toolkit::TextBox* txtKubik2 = nullptr;
+    QPushButton* cmdKubik = nullptr;
+    QLabel* lblInfo = nullptr;
+    QLabel* lblWerte = nullptr;
+    QComboBox* cmbLüfter = nullptr;
+    QLabel* lblInfo2 = nullptr;
+
+    QMenu* cmdDatei = nullptr;
+    QAction* cmdBeenden = nullptr;
+    QMenu* cmdFrage = nullptr;
+    QAction* cmdAbout = nullptr;
+
+    const conversion::NumberFormat m_format;
+    conversion::WorkingValues m_values;
+};
+
+} // namespace shell

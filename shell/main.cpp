@@ -1,0 +1,20 @@
+#include "application.h"
+#include "frm_main.h"
+#include "regional_format.h"
+
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    toolkit::Application app(argc, argv);
+    try {
+        shell::frmMain window(toolkit::systemNumberFormat());
+        window.show();
+        return app.exec();
+    } catch (const std::exception& failure) {
+        app.reportUnhandledFailure(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        app.reportUnhandledFailure(QString());
+    }
+    return toolkit::Application::kFailureExitCode;
+}

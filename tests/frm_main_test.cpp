@@ -1,0 +1,324 @@
+#include "application.h"
+#include "fonts.h"
+#include "frm_main.h"
+#include "number_text.h"
+#include "text_box.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Closes the next modal message box once it shows and records what it said.
+struct MessageBoxSeen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool seen = false;
+};
+
+void closeNextMessageBox(MessageBoxSeen& seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            closeNextMessageBox(seen);
+            return;
+        }
+        seen = {box->windowTitle(), box->text(), box->icon(),
+                static_cast<int>(box->buttons().size()), true};
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+}
+
+} // namespace
+
+class FrmMainTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithZerosAndFocusInCfm();
+    void namesTheProgram();
+    void isFixedWithCloseBoxOnly();
+    void placesControlsInTwips_data();
+    void placesControlsInTwips();
+    void showsEveryTextWhole();
+    void usesTahoma();
+    void tabsThroughTheControls();
+    void hasNoDefaultButton();
+    void berechneConvertsItsRowOnly();
+    void typingStopsAtNineButProgramTextsStayWhole();
+    void badEntryIsReportedAndTheProgramGoesOn_data();
+    void badEntryIsReportedAndTheProgramGoesOn();
+
+private:
+    template <typename T> T* find(const char* name)
+    {
+        auto* widget = window->findChild<T*>(QString::fromUtf8(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+    std::unique_ptr<shell::frmMain> window;
+};
+
+void FrmMainTest::initTestCase()
+{
+    toolkit::nameApplication();
+    toolkit::provideTahoma();
+}
+
+void FrmMainTest::init()
+{
+    window = std::make_unique<shell::frmMain>(conversion::germanFormat());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void FrmMainTest::cleanup()
+{
+    window.reset();
+}
+
+void FrmMainTest::startsWithZerosAndFocusInCfm()
+{
+    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"})
+        QCOMPARE(find<QLineEdit>(name)->text(), QStringLiteral("0"));
+    QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
+    QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("txtCFM"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ventarion 1.2a - Brisholm Software"));
+    QVERIFY(!find<QLineEdit>("txtCFM2")->isEnabled());
+    QVERIFY(!find<QLineEdit>("txtKubik2")->isEnabled());
+}
+
+void FrmMainTest::namesTheProgram()
+{
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Ventarion"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Brisholm Software"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.02.0001"));
+
+    const auto menus = window->menuBar()->actions();
+    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
+    QCOMPARE(menus[0]->menu()->actions().value(0)->text(), QStringLiteral("Beenden"));
+    QCOMPARE(menus[1]->text(), QStringLiteral("&?"));
+    QCOMPARE(menus[1]->menu()->actions().value(0)->text(), QStringLiteral("About"));
+}
+
+void FrmMainTest::isFixedWithCloseBoxOnly()
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+
+    // The client area below the menu bar is 5580 x 4500 twips.
+    QCOMPARE(window->centralWidget()->size(), QSize(372, 300));
+    QCOMPARE(window->size().height(), 300 + window->menuBar()->height());
+}
+
+void FrmMainTest::placesControlsInTwips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<bool>("autoSize");
+    auto row = [](const char* name, int l, int t, int w, int h, bool autoSize = false) {
+        QTest::newRow(name) << QString::fromUtf8(name) << QRect(l, t, w, h) << autoSize;
+    };
+    row("lblMain", 240, 240, 5085, 675);
+    row("lblCFM", 1080, 1080, 1185, 210, true);
+    row("txtCFM", 360, 1440, 1455, 390);
+    row("txtCFM2", 2040, 1440, 1455, 390);
+    row("cmdCFM", 3720, 1440, 1335, 495);
+    row("lblKubik", 1080, 2040, 1185, 210, true);
+    row("txtKubik", 360, 2400, 1455, 390);
+    row("txtKubik2", 2040, 2400, 1455, 390);
+    row("cmdKubik", 3720, 2400, 1335, 495);
+    row("lblInfo", 360, 3000, 4965, 435);
+    row("lblWerte", 360, 3600, 1665, 195, true);
+    row("cmbLüfter", 360, 3840, 3135, 315);
+    row("lblInfo2", 360, 4200, 3150, 195, true);
+}
+
+void FrmMainTest::placesControlsInTwips()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    QFETCH(bool, autoSize);
+    auto* control = window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    if (autoSize) {
+        QCOMPARE(control->pos(), expected.topLeft());
+        QCOMPARE(control->size(), control->sizeHint());
+    } else {
+        QCOMPARE(control->geometry(), expected);
+    }
+}
+
+void FrmMainTest::showsEveryTextWhole()
+{
+    const QRect client = window->centralWidget()->rect();
+    for (auto* label : window->centralWidget()->findChildren<QLabel*>()) {
+        const QFontMetrics metrics(label->font());
+        const QRect box = label->geometry();
+        QVERIFY2(client.contains(box), qPrintable(label->objectName()));
+        QRect needed;
+        if (label->wordWrap())
+            needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000),
+                                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                          label->text());
+        else
+            needed = metrics.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft | Qt::AlignTop,
+                                          label->text());
+        QVERIFY2(needed.width() <= box.width() && needed.height() <= box.height(),
+                 qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
+                                .arg(label->objectName())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(box.width())
+                                .arg(box.height())));
+    }
+    // A five-digit result fits its box in the boxes' bold font.
+    auto* box = find<QLineEdit>("txtCFM2");
+    const int textWidth = QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("10016,5"));
+    QVERIFY2(textWidth <= box->width() - 6, qPrintable(QString::number(textWidth)));
+    // The button captions fit as well.
+    auto* button = find<QPushButton>("cmdCFM");
+    QVERIFY(QFontMetrics(button->font()).horizontalAdvance(button->text()) < button->width());
+}
+
+void FrmMainTest::usesTahoma()
+{
+    const QFontInfo window8(window->font());
+    QCOMPARE(window8.family(), QStringLiteral("Tahoma"));
+    QCOMPARE(window->font().pointSizeF(), 8.25);
+    QCOMPARE(find<QLabel>("lblCFM")->font().pointSizeF(), 9.0);
+    QVERIFY(find<QLabel>("lblCFM")->font().bold());
+    QCOMPARE(find<QLineEdit>("txtKubik2")->font().pointSizeF(), 11.25);
+    QVERIFY(find<QLineEdit>("txtKubik2")->font().bold());
+    QCOMPARE(find<QPushButton>("cmdKubik")->font().pointSizeF(), 8.25);
+    QVERIFY(!find<QPushButton>("cmdKubik")->font().bold());
+}
+
+void FrmMainTest::tabsThroughTheControls()
+{
+    const char* order[] = {"txtKubik", "cmdCFM", "cmdKubik", "cmbLüfter", "txtCFM"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // The combo box's text part holds the focus on the combo's behalf.
+        if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
+            focus = focus->parentWidget();
+        QVERIFY2(focus && focus->objectName() == QString::fromUtf8(name), name);
+    }
+    for (auto* label : window->findChildren<QLabel*>())
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+}
+
+void FrmMainTest::hasNoDefaultButton()
+{
+    for (auto* button : window->findChildren<QPushButton*>()) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    auto* entry = find<QLineEdit>("txtCFM");
+    entry->setText(QStringLiteral("100"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QTest::keyClick(entry, Qt::Key_Escape);
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
+}
+
+void FrmMainTest::berechneConvertsItsRowOnly()
+{
+    auto* entry = find<QLineEdit>("txtCFM");
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("750"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(entry->text(), QStringLiteral("750"));
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("1274"));
+    QCOMPARE(find<QLineEdit>("txtKubik")->text(), QStringLiteral("0"));
+    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("0"));
+
+    find<QLineEdit>("txtKubik")->setText(QStringLiteral("1500"));
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("884"));
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("1274"));
+}
+
+void FrmMainTest::typingStopsAtNineButProgramTextsStayWhole()
+{
+    auto* entry = find<QLineEdit>("txtCFM");
+    entry->clear();
+    QTest::keyClicks(entry, QStringLiteral("123456789012"));
+    QCOMPARE(entry->text(), QStringLiteral("123456789"));
+
+    entry->setText(QStringLiteral("12345678"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("2,096296E+07"));
+
+    // Twelve characters already: typing adds nothing, deleting still works.
+    entry->end(false);
+    QTest::keyClick(entry, Qt::Key_5);
+    QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QCOMPARE(entry->text(), QStringLiteral("1,234568E+0"));
+}
+
+void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("lone comma") << QStringLiteral(",") << QStringLiteral("keine Zahl");
+    QTest::newRow("two commas") << QStringLiteral("1,,2") << QStringLiteral("keine Zahl");
+    QTest::newRow("too large") << QStringLiteral("1E+0912") << QStringLiteral("zu groß");
+}
+
+void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, says);
+    auto* entry = find<QLineEdit>("txtKubik");
+    auto* result = find<QLineEdit>("txtKubik2");
+    entry->setText(QStringLiteral("100"));
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("59"));
+
+    entry->setText(typed);
+    MessageBoxSeen seen;
+    closeNextMessageBox(seen);
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, QStringLiteral("Ventarion"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY2(seen.text.contains(says), qPrintable(seen.text));
+    QVERIFY(!seen.text.contains(QLatin1Char('\r')));
+
+    QCOMPARE(entry->text(), typed);
+    QCOMPARE(result->text(), QStringLiteral("59"));
+    QTRY_COMPARE(window->focusWidget(), entry);
+
+    entry->setText(QStringLiteral("500"));
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("294"));
+}
+
+QTEST_MAIN(FrmMainTest)
+#include "frm_main_test.moc"

@@ -1,0 +1,160 @@
+#include "number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+using conversion::germanFormat;
+using conversion::NumberFormat;
+using conversion::ReadError;
+
+namespace {
+
+const NumberFormat kEnglish{".", ","};
+const NumberFormat kFrench{",", "\u202f"};
+
+struct WholeCase {
+    const char* name;
+    NumberFormat format;
+    std::string text;
+    std::int32_t value;
+    ReadError error;
+};
+
+class TextToWhole : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(TextToWhole, ReadsAndRoundsHalfToEven)
+{
+    const auto& c = GetParam();
+    const auto result = conversion::textToWhole(c.text, c.format);
+    EXPECT_EQ(result.error, c.error) << c.text;
+    if (c.error == ReadError::None) {
+        EXPECT_EQ(result.value, c.value) << c.text;
+    }
+}
+
+const WholeCase kWholeCases[] = {
+    {"plain", germanFormat(), "100", 100, ReadError::None},
+    {"leading_zeros", germanFormat(), "007", 7, ReadError::None},
+    {"tie_goes_down_to_even", germanFormat(), "2,5", 2, ReadError::None},
+    {"tie_goes_up_to_even", germanFormat(), "3,5", 4, ReadError::None},
+    {"tie_at_zero", germanFormat(), "0,5", 0, ReadError::None},
+    {"negative_tie", germanFormat(), "-2,5", -2, ReadError::None},
+    {"above_half", germanFormat(), "32,6", 33, ReadError::None},
+    {"below_half", germanFormat(), "32,4", 32, ReadError::None},
+    {"nearly_half_reads_as_half", germanFormat(), "2,50000000000000001", 2, ReadError::None},
+    {"comma_first", germanFormat(), ",7", 1, ReadError::None},
+    {"comma_last", germanFormat(), "5,", 5, ReadError::None},
+    {"grouped", germanFormat(), "1.234,5", 1234, ReadError::None},
+    {"plus_sign", germanFormat(), "+12", 12, ReadError::None},
+    {"blanks_around", germanFormat(), "  12 ", 12, ReadError::None},
+    {"exponent_form", germanFormat(), "1,234568E+07", 12345680, ReadError::None},
+    {"exponent_lower_case", germanFormat(), "1e+09", 1000000000, ReadError::None},
+    {"exponent_unsigned", germanFormat(), "25E1", 250, ReadError::None},
+    {"negative_exponent", germanFormat(), "25E-1", 2, ReadError::None},
+    {"tiny_underflows_to_zero", germanFormat(), "1E-400", 0, ReadError::None},
+    {"largest", germanFormat(), "2147483647,4", 2147483647, ReadError::None},
+    {"just_too_large", germanFormat(), "2147483647,5", 0, ReadError::Overflow},
+    {"smallest_after_rounding", germanFormat(), "-2147483648,5", -2147483648, ReadError::None},
+    {"just_too_small", germanFormat(), "-2147483648,6", 0, ReadError::Overflow},
+    {"beyond_double", germanFormat(), "1E+400", 0, ReadError::Overflow},
+    {"huge_exponent_digits", germanFormat(), "1E+99999999999999999999", 0, ReadError::Overflow},
+    {"written_exponent_then_typed", germanFormat(), "1E+0999", 0, ReadError::Overflow},
+    {"lone_comma", germanFormat(), ",", 0, ReadError::NotANumber},
+    {"two_commas", germanFormat(), "1,,2", 0, ReadError::NotANumber},
+    {"two_decimal_parts", germanFormat(), "1,2,3", 0, ReadError::NotANumber},
+    {"empty", germanFormat(), "", 0, ReadError::NotANumber},
+    {"blank_only", germanFormat(), "  ", 0, ReadError::NotANumber},
+    {"letters", germanFormat(), "12a", 0, ReadError::NotANumber},
+    {"sign_only", germanFormat(), "-", 0, ReadError::NotANumber},
+    {"exponent_without_digits", germanFormat(), "1E+", 0, ReadError::NotANumber},
+    {"exponent_alone", germanFormat(), "E5", 0, ReadError::NotANumber},
+    {"group_at_start", germanFormat(), ".5", 0, ReadError::NotANumber},
+    {"group_at_end", germanFormat(), "5.", 0, ReadError::NotANumber},
+    {"two_groups_in_a_row", germanFormat(), "1..000", 0, ReadError::NotANumber},
+    {"group_in_fraction", germanFormat(), "1,000.5", 0, ReadError::NotANumber},
+    {"infinity_word", germanFormat(), "inf", 0, ReadError::NotANumber},
+    {"hex", germanFormat(), "0x10", 0, ReadError::NotANumber},
+    {"english_point", kEnglish, "32.6", 33, ReadError::None},
+    {"english_tie", kEnglish, "2.5", 2, ReadError::None},
+    {"english_reads_comma_as_grouping", kEnglish, "32,4", 324, ReadError::None},
+    {"english_grouped", kEnglish, "1,234.5", 1234, ReadError::None},
+    {"english_lone_point", kEnglish, ".", 0, ReadError::NotANumber},
+    {"french_narrow_space_grouping", kFrench, "1\u202f234,5", 1234, ReadError::None},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, TextToWhole, testing::ValuesIn(kWholeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TextToRounded, RoundsThenStoresInSinglePrecision)
+{
+    const auto format = germanFormat();
+    EXPECT_EQ(conversion::textToRounded("10016,5", format).value, 10016.0f);
+    EXPECT_EQ(conversion::textToRounded("10359,5", format).value, 10360.0f);
+    EXPECT_EQ(conversion::textToRounded("16777217", format).value, 16777216.0f);
+    EXPECT_EQ(conversion::textToRounded("2,096296E+07", format).value, 20962960.0f);
+    // Beyond the 32-bit range is fine as long as single precision holds it.
+    EXPECT_EQ(conversion::textToRounded("1E+30", format).value, 1e30f);
+    EXPECT_EQ(conversion::textToRounded("1E+39", format).error, ReadError::Overflow);
+    EXPECT_EQ(conversion::textToRounded("1,,2", format).error, ReadError::NotANumber);
+}
+
+struct TextCase {
+    const char* name;
+    NumberFormat format;
+    float value;
+    const char* text;
+};
+
+class SingleToText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(SingleToText, WritesSevenSignificantDigits)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(conversion::singleToText(c.value, c.format), c.text);
+}
+
+const TextCase kTextCases[] = {
+    {"zero", germanFormat(), 0.0f, "0"},
+    {"negative_zero", germanFormat(), -0.0f, "0"},
+    {"whole", germanFormat(), 170.0f, "170"},
+    {"no_grouping", germanFormat(), 1274.0f, "1274"},
+    {"single_nearest_169_8", germanFormat(), 169.8f, "169,8"},
+    {"trailing_zeros_dropped", germanFormat(), 10016.502f, "10016,5"},
+    {"seven_digits", germanFormat(), 11.886f, "11,886"},
+    {"fraction_only", germanFormat(), 0.589f, "0,589"},
+    {"small", germanFormat(), 0.0001234f, "0,0001234"},
+    {"negative", germanFormat(), -8.49f, "-8,49"},
+    {"largest_plain", germanFormat(), 9999999.0f, "9999999"},
+    {"rounds_up_to_next_power", germanFormat(), 99999.997f, "100000"},
+    {"exponent_from_ten_million", germanFormat(), 1e7f, "1E+07"},
+    {"exponent_even_when_exact", germanFormat(), 12345678.0f, "1,234568E+07"},
+    {"exponent_product", germanFormat(), 20962962.0f, "2,096296E+07"},
+    {"exponent_billion", germanFormat(), 1e9f, "1E+09"},
+    {"exponent_trailing_zeros", germanFormat(), 1.698e9f, "1,698E+09"},
+    {"exponent_negative_value", germanFormat(), -5.89e8f, "-5,89E+08"},
+    {"exponent_two_digits", germanFormat(), 3.4e38f, "3,4E+38"},
+    {"english_point", kEnglish, 169.8f, "169.8"},
+    {"english_exponent", kEnglish, 12345678.0f, "1.234568E+07"},
+    {"english_no_grouping", kEnglish, 1274.0f, "1274"},
+    {"french", kFrench, 1234.5f, "1234,5"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, SingleToText, testing::ValuesIn(kTextCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SingleToText, ReadsBackToTheSameSevenDigits)
+{
+    // What the program writes, it must read again: the second press relies on it.
+    const auto format = germanFormat();
+    for (const float value : {1e7f, 20962962.0f, 1.698e9f, 123.4567f, 3.4e38f}) {
+        const std::string text = conversion::singleToText(value, format);
+        const auto back = conversion::readNumber(text, format);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(conversion::singleToText(static_cast<float>(back.value), format), text);
+    }
+}
+
+} // namespace

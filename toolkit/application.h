@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QApplication>
+
+namespace toolkit {
+
+// The program's application object: names the program for the platform, provides its fonts,
+// and ends the program with a German report when a handler fails unexpectedly.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows the report of a failure that no handler expected and ends the program.
+    void reportUnhandledFailure(const QString& detail);
+
+    static constexpr int kFailureExitCode = 1;
+
+private:
+    bool m_failed = false;
+};
+
+// Application name, organisation and version as the platform and Qt's dialogs show them.
+void nameApplication();
+
+} // namespace toolkit

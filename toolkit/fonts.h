@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFont>
+
+namespace toolkit {
+
+// Makes Tahoma available: the system's own, else the metric-compatible one that Wine's fonts
+// ship outside fontconfig's path, else a substitute whose texts fit the same boxes.
+void provideTahoma();
+
+// Tahoma at a point size.
+QFont tahoma(double pointSize, bool bold = false);
+
+} // namespace toolkit

@@ -1,0 +1,31 @@
+#include "message_box.h"
+
+#include <QMessageBox>
+
+namespace toolkit {
+
+void showMessage(QWidget* parent, const QString& prompt, const QString& title, MessageIcon icon)
+{
+    QMessageBox box(parent);
+    switch (icon) {
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    // A lone carriage return would show as a stray character; the pair means a line break.
+    box.setText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace toolkit

@@ -1,0 +1,156 @@
+#include "text_box.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::int16_t kBackspace = 8;
+constexpr std::int16_t kEnter = 13;
+constexpr std::int16_t kEscape = 27;
+constexpr std::int16_t kCtrlBackspace = 127;
+
+std::int16_t codeOf(QChar c) noexcept
+{
+    return static_cast<std::int16_t>(c.unicode());
+}
+
+} // namespace
+
+std::optional<std::int16_t> characterCode(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int key = event.key();
+    switch (key) {
+    case Qt::Key_Backspace:
+        return modifiers & Qt::ControlModifier ? kCtrlBackspace : kBackspace;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kEnter;
+    case Qt::Key_Escape:
+        return kEscape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return std::nullopt;
+    default:
+        break;
+    }
+    const bool ctrl = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+    if (ctrl && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<std::int16_t>(key - Qt::Key_A + 1);
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt; // shortcuts and access keys type nothing
+    const QString text = event.text();
+    if (text.isEmpty() || (text.size() == 1 && text.front().unicode() < 32))
+        return std::nullopt;
+    return codeOf(text.front());
+}
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+
+void TextBox::setKeyPressHandler(KeyPressHandler handler)
+{
+    m_keyPress = std::move(handler);
+}
+
+void TextBox::setTypingMaxLength(int length)
+{
+    m_typingMaxLength = length;
+}
+
+int TextBox::roomForTyping() const
+{
+    if (m_typingMaxLength <= 0)
+        return std::numeric_limits<int>::max();
+    const auto kept = text().size() - selectedText().size();
+    return std::max(0, m_typingMaxLength - static_cast<int>(kept));
+}
+
+QString TextBox::acceptTyped(const QString& typed)
+{
+    QString accepted;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        // A character outside the basic plane arrives as a surrogate pair and counts once.
+        const bool pair = typed[i].isHighSurrogate() && i + 1 < typed.size() &&
+                          typed[i + 1].isLowSurrogate();
+        std::int16_t code = codeOf(typed[i]);
+        if (m_keyPress)
+            m_keyPress(code);
+        if (code == codeOf(typed[i])) {
+            accepted += typed[i];
+            if (pair)
+                accepted += typed[i + 1];
+        } else if (code != 0) {
+            accepted += QChar(static_cast<char16_t>(code));
+        }
+        if (pair)
+            ++i;
+    }
+    return accepted.left(roomForTyping());
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event)
+{
+    const auto typed = characterCode(*event);
+    if (!typed) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+
+    std::int16_t code = *typed;
+    if (m_keyPress)
+        m_keyPress(code);
+    if (code == 0) {
+        event->accept();
+        return;
+    }
+
+    const bool control = code > 0 && code < 32;
+    if (code == *typed && (control || code == kCtrlBackspace)) {
+        // Editing keys and Ctrl shortcuts that the handler let through work as usual.
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (control)
+        return; // a handler turned one control character into another: nothing to type
+
+    QString character = code == *typed && !event->text().isEmpty()
+                            ? event->text()
+                            : QString(QChar(static_cast<char16_t>(code)));
+    if (character.front().isHighSurrogate())
+        character.truncate(2);
+    else
+        character.truncate(1);
+    if (roomForTyping() >= 1)
+        insert(character);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Text that an input method commits (dead keys, compose sequences) is typing as well.
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(acceptTyped(event->commitString()), event->replacementStart(),
+                             event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
+}
+
+std::string TextBoxText::text() const
+{
+    return m_box.text().toStdString();
+}
+
+void TextBoxText::setText(const std::string& text)
+{
+    m_box.setText(QString::fromStdString(text));
+}
+
+} // namespace toolkit
