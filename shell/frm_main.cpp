@@ -1,5 +1,8 @@
 #include "frm_main.h"
 
+#include "combo_box.h"
+#include "entry_filter.h"
+#include "fan_presets.h"
 #include "fonts.h"
 #include "message_box.h"
 #include "text_box.h"
@@ -8,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -34,6 +36,13 @@ const char* const kDatei = "&Datei";
 const char* const kBeenden = "Beenden";
 const char* const kFrage = "&?";
 const char* const kAbout = "About";
+
+// The About box: four lines joined by carriage return and line feed.
+const char* const kAboutTitle = "About";
+const char* const kAboutPrompt = "Brisholm Software\r\n"
+                                 "Autor: Jonas Brisholm\r\n"
+                                 "E-Mail: info@brisholm.example\r\n"
+                                 "Homepage: https://www.brisholm.example";
 
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
                                 "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder 32%1" "4.";
@@ -151,13 +160,8 @@ void frmMain::createControls()
     lblWerte = makeLabel(client, "lblWerte", kWerte);
     toolkit::placeAutoSize(lblWerte, 360, 3600);
 
-    cmbLüfter = new QComboBox(client);
+    cmbLüfter = new toolkit::ComboBox(client);
     cmbLüfter->setObjectName(QStringLiteral("cmbLüfter"));
-    cmbLüfter->setEditable(true);
-    cmbLüfter->setInsertPolicy(QComboBox::NoInsert);
-    // Typing a fan's name must not pick it: no completion in the text part.
-    cmbLüfter->setCompleter(nullptr);
-    cmbLüfter->setEditText(text(kLüfterPrompt));
     toolkit::placeTwips(cmbLüfter, 360, 3840, 3135, 315);
 
     lblInfo2 = makeLabel(client, "lblInfo2", kInfo2);
@@ -169,8 +173,11 @@ void frmMain::createControls()
     QWidget::setTabOrder(cmdCFM, cmdKubik);
     QWidget::setTabOrder(cmdKubik, cmbLüfter);
 
+    txtCFM->setKeyPressHandler([this](std::int16_t& KeyAscii) { txtCFM_KeyPress(KeyAscii); });
+    txtKubik->setKeyPressHandler([this](std::int16_t& KeyAscii) { txtKubik_KeyPress(KeyAscii); });
     connect(cmdCFM, &QPushButton::clicked, this, &frmMain::cmdCFM_Click);
     connect(cmdKubik, &QPushButton::clicked, this, &frmMain::cmdKubik_Click);
+    cmbLüfter->setClickHandler([this] { cmbLüfter_Click(); });
 }
 
 void frmMain::createMenu()
@@ -187,9 +194,32 @@ void frmMain::createMenu()
     cmdFrage->setObjectName(QStringLiteral("cmdFrage"));
     cmdAbout = cmdFrage->addAction(text(kAbout));
     cmdAbout->setObjectName(QStringLiteral("cmdAbout"));
+
+    connect(cmdBeenden, &QAction::triggered, this, &frmMain::cmdBeenden_Click);
+    connect(cmdAbout, &QAction::triggered, this, &frmMain::cmdAbout_Click);
 }
 
-void frmMain::frmMain_Load() {}
+void frmMain::frmMain_Load()
+{
+    for (std::size_t position = 0; position < presets::kFanPresets.size(); ++position)
+        cmbLüfter->insertItem(static_cast<int>(position),
+                              QString::fromUtf8(presets::kFanPresets[position].listText.data(),
+                                                static_cast<qsizetype>(
+                                                    presets::kFanPresets[position].listText.size())));
+    // Filling an empty combo box selects its first item; the prompt stays until a pick.
+    cmbLüfter->setCurrentIndex(-1);
+    cmbLüfter->setEditText(text(kLüfterPrompt));
+}
+
+void frmMain::txtCFM_KeyPress(std::int16_t& KeyAscii)
+{
+    KeyAscii = conversion::filterEntryKey(KeyAscii);
+}
+
+void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
+{
+    KeyAscii = conversion::filterEntryKey(KeyAscii);
+}
 
 void frmMain::cmdCFM_Click()
 {
@@ -199,6 +229,30 @@ void frmMain::cmdCFM_Click()
 void frmMain::cmdKubik_Click()
 {
     convert(txtKubik, txtKubik2, conversion::kCubicMetresPerHourToCfm);
+}
+
+void frmMain::cmbLüfter_Click()
+{
+    const presets::FanPreset* fan = presets::findPreset(cmbLüfter->currentText().toStdString());
+    if (!fan)
+        return;
+    // The maker's values are German number texts; written in the user's format they read
+    // as the same values wherever the program runs.
+    txtCFM->setText(QString::fromStdString(presets::localValueText(fan->cfmText, m_format)));
+    txtKubik->setText(QString::fromStdString(presets::localValueText(fan->kubikText, m_format)));
+    cmdCFM_Click();
+    cmdKubik_Click();
+}
+
+void frmMain::cmdBeenden_Click()
+{
+    close();
+}
+
+void frmMain::cmdAbout_Click()
+{
+    toolkit::showMessage(this, text(kAboutPrompt), text(kAboutTitle),
+                         toolkit::MessageIcon::Information);
 }
 
 void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor)

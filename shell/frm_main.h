@@ -8,12 +8,12 @@
 #include <cstdint>
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace toolkit {
+class ComboBox;
 class TextBox;
 }
 
@@ -33,8 +33,13 @@ private:
     void createMenu();
 
     void frmMain_Load();
+    void txtCFM_KeyPress(std::int16_t& KeyAscii);
+    void txtKubik_KeyPress(std::int16_t& KeyAscii);
     void cmdCFM_Click();
     void cmdKubik_Click();
+    void cmbLüfter_Click();
+    void cmdBeenden_Click();
+    void cmdAbout_Click();
 
     // Runs one row's conversion and tells the user when the entry cannot be converted.
     void convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor);
@@ -51,7 +56,7 @@ private:
     QPushButton* cmdKubik = nullptr;
     QLabel* lblInfo = nullptr;
     QLabel* lblWerte = nullptr;
-    QComboBox* cmbLüfter = nullptr;
+    toolkit::ComboBox* cmbLüfter = nullptr;
     QLabel* lblInfo2 = nullptr;
 
     QMenu* cmdDatei = nullptr;

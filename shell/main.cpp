@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
     try {
         shell::frmMain window(toolkit::systemNumberFormat());
         window.show();
+        window.activateWindow();
         return app.exec();
     } catch (const std::exception& failure) {
         app.reportUnhandledFailure(QString::fromLocal8Bit(failure.what()));

@@ -4,7 +4,10 @@
 #include "number_text.h"
 #include "text_box.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -64,6 +67,24 @@ private slots:
     void badEntryIsReportedAndTheProgramGoesOn_data();
     void badEntryIsReportedAndTheProgramGoesOn();
 
+    void filtersWhatIsTyped_data();
+    void filtersWhatIsTyped();
+    void editingKeysKeepWorking();
+    void clipboardShortcutsAreDiscarded();
+    void inputMethodTextIsFiltered();
+    void contextMenuIsGermanAndItsPasteUnfiltered();
+
+    void listHoldsTheEightFans();
+    void pickFillsBothRows_data();
+    void pickFillsBothRows();
+    void arrowKeysPickFans();
+    void typingAListTextConvertsNothing();
+
+    void aboutShowsTheSameBoxTwice();
+    void accessKeyOpensDatei();
+    void beendenEndsTheProgram();
+    void closeBoxEndsTheProgram();
+
 private:
     template <typename T> T* find(const char* name)
     {
@@ -76,10 +97,31 @@ private:
     std::unique_ptr<shell::frmMain> window;
 };
 
+namespace {
+
+// Types as a keyboard would, characters outside ASCII included.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
+QStringList boxTexts(QWidget* window)
+{
+    QStringList texts;
+    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"})
+        texts << window->findChild<QLineEdit*>(QString::fromUtf8(name))->text();
+    return texts;
+}
+
+} // namespace
+
 void FrmMainTest::initTestCase()
 {
-    toolkit::nameApplication();
-    toolkit::provideTahoma();
+    toolkit::setUpApplication(*qApp);
 }
 
 void FrmMainTest::init()
@@ -318,6 +360,261 @@ void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
     entry->setText(QStringLiteral("500"));
     QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
     QCOMPARE(result->text(), QStringLiteral("294"));
+}
+
+void FrmMainTest::filtersWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("arrives");
+    QTest::newRow("digits and comma") << QStringLiteral("32,4") << QStringLiteral("32,4");
+    QTest::newRow("letters between digits") << QStringLiteral("a1b2") << QStringLiteral("12");
+    QTest::newRow("point minus plus space E")
+        << QStringLiteral(".-+ E5") << QStringLiteral("5");
+    QTest::newRow("umlauts and euro") << QStringLiteral("äö€ß9") << QStringLiteral("9");
+    QTest::newRow("several commas") << QStringLiteral("1,,2") << QStringLiteral("1,,2");
+    QTest::newRow("limit of nine") << QStringLiteral("1,2,3,4,5,6") << QStringLiteral("1,2,3,4,5");
+}
+
+void FrmMainTest::filtersWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, arrives);
+    for (const char* name : {"txtCFM", "txtKubik"}) {
+        auto* entry = find<QLineEdit>(name);
+        entry->clear();
+        typeText(entry, typed);
+        QCOMPARE(entry->text(), arrives);
+    }
+    // The result boxes and the list have no filter: the program writes what it likes.
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
+}
+
+void FrmMainTest::editingKeysKeepWorking()
+{
+    auto* entry = find<QLineEdit>("txtCFM");
+    entry->clear();
+    QTest::keyClicks(entry, QStringLiteral("1234"));
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    QCOMPARE(entry->text(), QStringLiteral("123"));
+    QTest::keyClick(entry, Qt::Key_Home);
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QCOMPARE(entry->text(), QStringLiteral("23"));
+    QTest::keyClick(entry, Qt::Key_Right);
+    QTest::keyClick(entry, Qt::Key_Comma);
+    QCOMPARE(entry->text(), QStringLiteral("2,3"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCOMPARE(entry->text(), QStringLiteral("2,3"));
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
+}
+
+void FrmMainTest::clipboardShortcutsAreDiscarded()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("77"));
+    auto* entry = find<QLineEdit>("txtKubik");
+    entry->setText(QStringLiteral("12"));
+    entry->setCursorPosition(2);
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(entry->text(), QStringLiteral("12"));
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!entry->hasSelectedText());
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(entry, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(entry->text(), QStringLiteral("12"));
+    QCOMPARE(clipboard->text(), QStringLiteral("77"));
+
+    // Characters typed with Alt or AltGr held are typing too, and filtered.
+    entry->setCursorPosition(2);
+    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Question, QStringLiteral("?"),
+                        Qt::AltModifier | Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_At, QStringLiteral("@"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_3, QStringLiteral("3"),
+                        Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(entry->text(), QStringLiteral("123"));
+}
+
+void FrmMainTest::inputMethodTextIsFiltered()
+{
+    auto* entry = find<QLineEdit>("txtCFM");
+    entry->clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("ä1€2,😀3"));
+    QApplication::sendEvent(entry, &composed);
+    QCOMPARE(entry->text(), QStringLiteral("12,3"));
+
+    QInputMethodEvent tooLong;
+    tooLong.setCommitString(QStringLiteral("456789"));
+    QApplication::sendEvent(entry, &tooLong);
+    QCOMPARE(entry->text(), QStringLiteral("12,345678"));
+}
+
+void FrmMainTest::contextMenuIsGermanAndItsPasteUnfiltered()
+{
+    auto* entry = find<QLineEdit>("txtCFM");
+    entry->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("zwölf"));
+    std::unique_ptr<QMenu> menu(entry->createStandardContextMenu());
+    QStringList texts;
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        texts << action->text().remove(QLatin1Char('&'));
+        if (texts.back().startsWith(QStringLiteral("Einfügen")))
+            paste = action;
+    }
+    for (const char* german : {"Rückgängig", "Ausschneiden", "Kopieren", "Alles auswählen"})
+        QVERIFY2(texts.join(QLatin1Char('|')).contains(QString::fromUtf8(german)),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY(paste);
+    paste->trigger();
+    QCOMPARE(entry->text(), QStringLiteral("zwölf"));
+
+    MessageBoxSeen seen;
+    closeNextMessageBox(seen);
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QVERIFY(seen.text.contains(QStringLiteral("keine Zahl")));
+    QCOMPARE(entry->text(), QStringLiteral("zwölf"));
+}
+
+void FrmMainTest::listHoldsTheEightFans()
+{
+    auto* list = find<QComboBox>("cmbLüfter");
+    QCOMPARE(list->count(), 8);
+    QCOMPARE(list->itemText(0), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
+    QCOMPARE(list->itemText(4), QStringLiteral("Papst Lüfter 8412/12 80mm"));
+    QCOMPARE(list->itemText(7), QStringLiteral("YS-Tech FD1293253B-2A 92mm"));
+    QCOMPARE(list->currentText(), QStringLiteral("Lüfter auswählen..."));
+    QVERIFY(list->isEditable());
+}
+
+void FrmMainTest::pickFillsBothRows_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("boxes");
+    const struct {
+        const char* name;
+        int position;
+        QStringList boxes;
+    } picks[] = {
+        {"Delta", 0, {"80", "136", "136", "80"}},
+        {"Enermax 8", 1, {"40", "68", "68", "40"}},
+        {"Enermax 9", 2, {"55", "93", "93", "55"}},
+        {"Enermax 12", 3, {"95", "161", "161", "95"}},
+        {"Papst", 4, {"41", "70", "69", "41"}},
+        {"Titan", 5, {"32", "54", "54", "32"}},
+        {"YS-Tech 80", 6, {"49", "83", "83", "49"}},
+        {"YS-Tech 92", 7, {"40", "68", "68", "40"}},
+    };
+    for (const auto& pick : picks) {
+        QTest::addRow("German %s", pick.name) << "," << "." << pick.position << pick.boxes;
+        QTest::addRow("English %s", pick.name) << "." << "," << pick.position << pick.boxes;
+    }
+}
+
+void FrmMainTest::pickFillsBothRows()
+{
+    QFETCH(QString, decimal);
+    QFETCH(QString, group);
+    QFETCH(int, position);
+    QFETCH(QStringList, boxes);
+    window = std::make_unique<shell::frmMain>(
+        conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    // Whatever the boxes held before, the pick overwrites it.
+    find<QLineEdit>("txtCFM")->setText(QStringLiteral("999"));
+    auto* list = find<QComboBox>("cmbLüfter");
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect item = view->visualRect(view->model()->index(position, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(list->currentText(), list->itemText(position));
+    QCOMPARE(boxTexts(window.get()), boxes);
+}
+
+void FrmMainTest::arrowKeysPickFans()
+{
+    auto* list = find<QComboBox>("cmbLüfter");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(boxTexts(window.get()), (QStringList{"40", "68", "68", "40"}));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
+}
+
+void FrmMainTest::typingAListTextConvertsNothing()
+{
+    auto* list = find<QComboBox>("cmbLüfter");
+    list->setFocus();
+    list->lineEdit()->clear();
+    QTest::keyClicks(list->lineEdit(), QStringLiteral("Enermax UC-8FAB 80mm"));
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    QCOMPARE(boxTexts(window.get()), (QStringList{"0", "0", "0", "0"}));
+    // Leaving the text part finishes the edit as well.
+    QTest::keyClick(list->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(boxTexts(window.get()), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(list->count(), 8);
+}
+
+void FrmMainTest::aboutShowsTheSameBoxTwice()
+{
+    find<QLineEdit>("txtCFM")->setText(QStringLiteral("12"));
+    auto* about = window->findChild<QAction*>(QStringLiteral("cmdAbout"));
+    QVERIFY(about);
+    for (int time = 0; time < 2; ++time) {
+        MessageBoxSeen seen;
+        closeNextMessageBox(seen);
+        about->trigger();
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, QStringLiteral("About"));
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.buttons, 1);
+        const QStringList lines = seen.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("Brisholm Software"));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Autor: ")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("E-Mail: ")));
+        QVERIFY(lines[2].endsWith(QStringLiteral(".example")));
+        QVERIFY(lines[3].startsWith(QStringLiteral("Homepage: ")));
+        QVERIFY(!seen.text.contains(QLatin1Char('\r')));
+    }
+    QCOMPARE(boxTexts(window.get()), (QStringList{"12", "0", "0", "0"}));
+    QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
+}
+
+void FrmMainTest::accessKeyOpensDatei()
+{
+    auto* datei = window->findChild<QMenu*>(QStringLiteral("cmdDatei"));
+    QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(datei->isVisible());
+    QTest::keyClick(datei, Qt::Key_Escape);
+    QTRY_VERIFY(!datei->isVisible());
+}
+
+void FrmMainTest::beendenEndsTheProgram()
+{
+    find<QLineEdit>("txtCFM")->setText(QStringLiteral("123"));
+    QTimer::singleShot(0, [this] {
+        window->findChild<QAction*>(QStringLiteral("cmdBeenden"))->trigger();
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
+}
+
+void FrmMainTest::closeBoxEndsTheProgram()
+{
+    QTimer::singleShot(0, [this] { window->close(); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(FrmMainTest)

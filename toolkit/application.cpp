@@ -3,6 +3,8 @@
 #include "fonts.h"
 #include "message_box.h"
 
+#include <QTranslator>
+
 #include <cstdlib>
 #include <exception>
 
@@ -15,10 +17,26 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(VENTARION_VERSION_TEXT));
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+void installGermanTranslation(QCoreApplication& app)
+{
+    // Built into the program, so it does not depend on the translations being installed.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral(":/i18n/qtbase_de.qm")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void setUpApplication(QCoreApplication& app)
 {
     nameApplication();
     provideTahoma();
+    installGermanTranslation(app);
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setUpApplication(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -24,4 +24,10 @@ private:
 // Application name, organisation and version as the platform and Qt's dialogs show them.
 void nameApplication();
 
+// Qt's own texts (context menus, dialog buttons) in German, whatever the system language.
+void installGermanTranslation(QCoreApplication& app);
+
+// Everything the program sets up before its window: names, fonts, translation.
+void setUpApplication(QCoreApplication& app);
+
 } // namespace toolkit

@@ -41,10 +41,10 @@ std::optional<std::int16_t> characterCode(const QKeyEvent& event)
     const bool ctrl = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
     if (ctrl && key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<std::int16_t>(key - Qt::Key_A + 1);
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return std::nullopt; // shortcuts and access keys type nothing
+    // Whatever else writes a character is typing, with any modifier: AltGr arrives as
+    // Ctrl+Alt on some platforms, and QLineEdit would insert Alt+character too.
     const QString text = event.text();
-    if (text.isEmpty() || (text.size() == 1 && text.front().unicode() < 32))
+    if (text.isEmpty() || text.front().unicode() < 32 || text.front().unicode() == 127)
         return std::nullopt;
     return codeOf(text.front());
 }

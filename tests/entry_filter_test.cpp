@@ -1,0 +1,78 @@
+#include "entry_filter.h"
+#include "fan_presets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+struct FilterCase {
+    std::int16_t code;
+    bool passes;
+};
+
+class EntryFilter : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(EntryFilter, PassesBackspaceCommaAndDigitsOnly)
+{
+    const auto [code, passes] = GetParam();
+    EXPECT_EQ(conversion::filterEntryKey(code), passes ? code : conversion::kDiscarded) << code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, EntryFilter,
+    testing::Values(FilterCase{8, true}, FilterCase{44, true}, FilterCase{48, true},
+                    FilterCase{53, true}, FilterCase{57, true},
+                    // control codes, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Enter, Esc
+                    FilterCase{0, false}, FilterCase{1, false}, FilterCase{3, false},
+                    FilterCase{7, false}, FilterCase{9, false}, FilterCase{13, false},
+                    FilterCase{22, false}, FilterCase{24, false}, FilterCase{27, false},
+                    FilterCase{127, false},
+                    // neighbours of the passing codes
+                    FilterCase{43, false}, FilterCase{45, false}, FilterCase{46, false},
+                    FilterCase{47, false}, FilterCase{58, false},
+                    // space, letters, umlauts, euro sign, the signed range's ends
+                    FilterCase{32, false}, FilterCase{65, false}, FilterCase{101, false},
+                    FilterCase{228, false}, FilterCase{8364, false}, FilterCase{-1, false},
+                    FilterCase{-212, false},
+                    FilterCase{std::numeric_limits<std::int16_t>::min(), false},
+                    FilterCase{std::numeric_limits<std::int16_t>::max(), false}));
+
+TEST(EntryFilter, EveryCodeOutsideTheTableIsDiscarded)
+{
+    int passing = 0;
+    for (int code = std::numeric_limits<std::int16_t>::min();
+         code <= std::numeric_limits<std::int16_t>::max(); ++code) {
+        const auto result = conversion::filterEntryKey(static_cast<std::int16_t>(code));
+        if (result != conversion::kDiscarded) {
+            EXPECT_EQ(result, code);
+            ++passing;
+        }
+    }
+    EXPECT_EQ(passing, 12); // backspace, comma, ten digits
+}
+
+TEST(FanPresets, FindsTheExactListTextOnly)
+{
+    const auto* papst = presets::findPreset("Papst Lüfter 8412/12 80mm");
+    ASSERT_NE(papst, nullptr);
+    EXPECT_EQ(papst->cfmText, "41");
+    EXPECT_EQ(papst->kubikText, "69");
+    EXPECT_EQ(presets::findPreset("papst Lüfter 8412/12 80mm"), nullptr);
+    EXPECT_EQ(presets::findPreset("Papst Lüfter 8412/12 80mm "), nullptr);
+    EXPECT_EQ(presets::findPreset("Papst Lüfter"), nullptr);
+    EXPECT_EQ(presets::findPreset("Lüfter auswählen..."), nullptr);
+    EXPECT_EQ(presets::findPreset(""), nullptr);
+}
+
+TEST(FanPresets, ValueTextsFollowTheUserFormat)
+{
+    EXPECT_EQ(presets::localValueText("32,4", conversion::germanFormat()), "32,4");
+    EXPECT_EQ(presets::localValueText("32,4", {".", ","}), "32.4");
+    EXPECT_EQ(presets::localValueText("136", {".", ","}), "136");
+    EXPECT_EQ(presets::localValueText("54,3", {"\u066b", "\u066c"}), "54\u066b3");
+}
+
+} // namespace

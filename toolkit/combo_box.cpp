@@ -1,0 +1,63 @@
+#include "combo_box.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace toolkit {
+
+// The text part; it knows when it is finishing an edit, which is when QComboBox would match
+// the typed text against the list.
+class ComboBox::TextPart : public QLineEdit {
+public:
+    explicit TextPart(QWidget* parent) : QLineEdit(parent) {}
+
+    bool finishingEdit() const { return m_finishing; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool commit = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const FinishingScope scope(m_finishing, commit);
+        QLineEdit::keyPressEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const FinishingScope scope(m_finishing, true);
+        QLineEdit::focusOutEvent(event);
+    }
+
+private:
+    struct FinishingScope {
+        FinishingScope(bool& flag, bool on) : m_flag(flag), m_was(flag) { m_flag = m_flag || on; }
+        ~FinishingScope() { m_flag = m_was; }
+        FinishingScope(const FinishingScope&) = delete;
+        FinishingScope& operator=(const FinishingScope&) = delete;
+        bool& m_flag;
+        bool m_was;
+    };
+
+    bool m_finishing = false;
+};
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    m_textPart = new TextPart(this);
+    setLineEdit(m_textPart);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr); // completion would pick an item from typing as well
+
+    connect(this, &QComboBox::activated, this, [this] {
+        if (m_click && !m_textPart->finishingEdit())
+            m_click();
+    });
+}
+
+void ComboBox::setClickHandler(ClickHandler handler)
+{
+    m_click = std::move(handler);
+}
+
+} // namespace toolkit
