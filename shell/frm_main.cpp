@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -92,11 +93,20 @@ QPushButton* makeButton(QWidget* parent, const char* name)
 
 } // namespace
 
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {32, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/ventarion-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 frmMain::frmMain(conversion::NumberFormat format, QWidget* parent)
     : QMainWindow(parent), m_format(std::move(format))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text(kCaption));
+    setWindowIcon(programIcon());
     setFont(toolkit::tahoma(kWindowPointSize));
 
     createControls();

@@ -17,7 +17,12 @@ class ComboBox;
 class TextBox;
 }
 
+class QIcon;
+
 namespace shell {
+
+// The calculator picture, in every size it is drawn in.
+QIcon programIcon();
 
 // The program's one window: the heading, the CFM row and the m³/h row, the fan list and the
 // menu. Everything the program does happens in the handlers below, in the order the user

@@ -2,11 +2,14 @@
 #include "frm_main.h"
 #include "regional_format.h"
 
+#include <QIcon>
+
 #include <exception>
 
 int main(int argc, char* argv[])
 {
     toolkit::Application app(argc, argv);
+    QApplication::setWindowIcon(shell::programIcon());
     try {
         shell::frmMain window(toolkit::systemNumberFormat());
         window.show();

@@ -143,6 +143,8 @@ void FrmMainTest::startsWithZerosAndFocusInCfm()
     QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
     QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("txtCFM"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Ventarion 1.2a - Brisholm Software"));
+    QCOMPARE(window->windowIcon().availableSizes(),
+             (QList<QSize>{{32, 32}, {64, 64}, {128, 128}, {256, 256}}));
     QVERIFY(!find<QLineEdit>("txtCFM2")->isEnabled());
     QVERIFY(!find<QLineEdit>("txtKubik2")->isEnabled());
 }

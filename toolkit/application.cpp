@@ -15,6 +15,8 @@ void nameApplication()
     QCoreApplication::setApplicationName(QStringLiteral(VENTARION_NAME));
     QCoreApplication::setOrganizationName(QStringLiteral(VENTARION_COMPANY));
     QCoreApplication::setApplicationVersion(QStringLiteral(VENTARION_VERSION_TEXT));
+    // Lets Wayland compositors match the window with the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VENTARION_APP_ID));
 }
 
 void installGermanTranslation(QCoreApplication& app)

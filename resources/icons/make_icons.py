@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Draws the program icon, a pocket calculator, and writes every rendition of it.
+
+The picture is a 32 x 32 grid in 16 colours. Each rendition comes from the same grid:
+  ventarion-32.png ...  hicolor PNGs, the larger ones scaled up pixel for pixel
+  ventarion.ico         Windows icon, 32 x 32 at 4 bits per pixel
+  ventarion.svg         scalable, one square per grid pixel, crisp at any size
+
+Run it after changing the picture; the files it writes are kept in the repository so that
+the build needs nothing but a compiler and Qt.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+# Palette: index 0 is transparent.
+PALETTE = [
+    None,               # 0 transparent
+    (0x10, 0x10, 0x10), # 1 outline
+    (0x5A, 0x5E, 0x66), # 2 body shadow
+    (0x8C, 0x90, 0x98), # 3 body
+    (0xB4, 0xB8, 0xBE), # 4 body light
+    (0xE6, 0xE8, 0xEA), # 5 highlight
+    (0x16, 0x22, 0x18), # 6 display
+    (0x2C, 0x3C, 0x2E), # 7 display edge
+    (0x38, 0xE0, 0x48), # 8 digits
+    (0xD8, 0xDA, 0xDC), # 9 key
+    (0x70, 0x74, 0x7A), # 10 key shadow
+    (0xC8, 0x38, 0x30), # 11 red key
+    (0x80, 0x20, 0x1C), # 12 red key shadow
+    (0xE8, 0x90, 0x30), # 13 orange key
+    (0x90, 0x54, 0x18), # 14 orange key shadow
+    (0xFF, 0xFF, 0xFF), # 15 white
+]
+
+SIZE = 32
+
+
+def draw():
+    grid = [[0] * SIZE for _ in range(SIZE)]
+
+    def rect(x0, y0, x1, y1, colour):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                grid[y][x] = colour
+
+    # Body with outline, lit from the top left.
+    rect(5, 1, 26, 30, 1)
+    rect(6, 2, 25, 29, 3)
+    rect(6, 2, 25, 2, 5)
+    rect(6, 2, 6, 29, 4)
+    rect(25, 3, 25, 29, 2)
+    rect(7, 29, 25, 29, 2)
+
+    # Display: dark, recessed, with green digits "88".
+    rect(8, 4, 23, 11, 2)
+    rect(9, 5, 23, 11, 5)
+    rect(9, 5, 22, 10, 7)
+    rect(10, 6, 22, 10, 6)
+    for left in (14, 18):
+        rect(left, 6, left + 2, 6, 8)   # top
+        rect(left, 8, left + 2, 8, 8)   # middle
+        rect(left, 10, left + 2, 10, 8) # bottom
+        rect(left, 6, left, 10, 8)      # left side
+        rect(left + 2, 6, left + 2, 10, 8)
+    rect(12, 10, 12, 10, 8)             # decimal point
+
+    # Four rows of four keys, each 4 x 3 with its shadow below and right.
+    for row in range(4):
+        for column in range(4):
+            x = 8 + column * 4 + (1 if column >= 2 else 0)
+            y = 14 + row * 4
+            face, shadow = 9, 10
+            if row == 0 and column == 3:
+                face, shadow = 11, 12   # clear
+            elif column == 3:
+                face, shadow = 13, 14   # operators
+            rect(x, y, x + 2, y + 1, face)
+            rect(x, y + 2, x + 2, y + 2, shadow)
+            rect(x + 3, y, x + 3, y + 2, shadow)
+            grid[y][x] = 15 if face == 9 else grid[y][x]
+    return grid
+
+
+def png(grid, scale):
+    size = SIZE * scale
+    rows = []
+    for y in range(size):
+        row = bytearray([0])
+        for x in range(size):
+            index = grid[y // scale][x // scale]
+            colour = PALETTE[index]
+            row += bytes((0, 0, 0, 0)) if colour is None else bytes(colour + (255,))
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
+
+
+def ico(grid):
+    # 4-bit colour bitmap bottom-up, then the 1-bit transparency mask.
+    xor = bytearray()
+    mask = bytearray()
+    for y in reversed(range(SIZE)):
+        for x in range(0, SIZE, 2):
+            xor.append((grid[y][x] << 4) | grid[y][x + 1])
+        bits = 0
+        for x in range(SIZE):
+            bits = (bits << 1) | (1 if grid[y][x] == 0 else 0)
+        mask += struct.pack(">I", bits)
+    palette = b"".join(bytes((c[2], c[1], c[0], 0)) if c else b"\0\0\0\0" for c in PALETTE)
+    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0, len(xor) + len(mask),
+                       0, 0, 16, 0)
+    image = info + palette + bytes(xor) + bytes(mask)
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
+    return directory + entry + image
+
+
+def svg(grid):
+    parts = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+             'viewBox="0 0 32 32" shape-rendering="crispEdges">',
+             '<title>Ventarion</title>']
+    for y in range(SIZE):
+        x = 0
+        while x < SIZE:
+            index = grid[y][x]
+            run = 1
+            while x + run < SIZE and grid[y][x + run] == index:
+                run += 1
+            if index:
+                r, g, b = PALETTE[index]
+                parts.append(f'<rect x="{x}" y="{y}" width="{run}" height="1" '
+                             f'fill="#{r:02x}{g:02x}{b:02x}"/>')
+            x += run
+    parts.append("</svg>")
+    return "\n".join(parts) + "\n"
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    grid = draw()
+    for scale in (1, 2, 4, 8):
+        with open(os.path.join(out, f"ventarion-{SIZE * scale}.png"), "wb") as f:
+            f.write(png(grid, scale))
+    with open(os.path.join(out, "ventarion.ico"), "wb") as f:
+        f.write(ico(grid))
+    with open(os.path.join(out, "ventarion.svg"), "w", encoding="utf-8") as f:
+        f.write(svg(grid))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,37 @@
+# Builds the Debian package and checks its control data and contents.
+#   cmake -DBUILD=... -DWORK=... -DAPP_ID=... -P check_package.cmake
+find_program(DPKG_DEB dpkg-deb)
+if(NOT DPKG_DEB)
+    message("dpkg-deb not found: skipped")
+    return()
+endif()
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND cpack -G DEB --config "${BUILD}/CPackConfig.cmake" -B "${WORK}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cpack failed:\n${output}")
+endif()
+file(GLOB debs "${WORK}/*.deb")
+list(LENGTH debs count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one package, found: ${debs}")
+endif()
+execute_process(COMMAND "${DPKG_DEB}" --field "${debs}" Package Version Depends Recommends
+                OUTPUT_VARIABLE fields)
+execute_process(COMMAND "${DPKG_DEB}" --contents "${debs}" OUTPUT_VARIABLE contents)
+foreach(want "Package: ventarion" "Version: 1.2.0.1" "Recommends: fonts-wine" "libqt6widgets6")
+    string(FIND "${fields}" "${want}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "package control lacks ${want}:\n${fields}")
+    endif()
+endforeach()
+foreach(want "./usr/bin/ventarion" "./usr/share/applications/${APP_ID}.desktop"
+        "./usr/share/metainfo/${APP_ID}.metainfo.xml"
+        "./usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg")
+    string(FIND "${contents}" "${want}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "package lacks ${want}:\n${contents}")
+    endif()
+endforeach()
+message("${debs}\n${fields}")

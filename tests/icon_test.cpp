@@ -1,0 +1,79 @@
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QtEndian>
+#include <QtTest>
+
+class IconTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pngIs32PixelsIn16Colours();
+    void largerRenditionsAreTheSamePicture_data();
+    void largerRenditionsAreTheSamePicture();
+    void windowsIconIs32PixelsAt4Bits();
+};
+
+namespace {
+
+QString iconFile(const char* name)
+{
+    return QStringLiteral(VENTARION_ICON_DIR "/") + QLatin1String(name);
+}
+
+} // namespace
+
+void IconTest::pngIs32PixelsIn16Colours()
+{
+    const QImage icon(iconFile("ventarion-32.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0); // transparent around the calculator
+}
+
+void IconTest::largerRenditionsAreTheSamePicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("64") << iconFile("ventarion-64.png") << 2;
+    QTest::newRow("128") << iconFile("ventarion-128.png") << 4;
+    QTest::newRow("256") << iconFile("ventarion-256.png") << 8;
+}
+
+void IconTest::largerRenditionsAreTheSamePicture()
+{
+    QFETCH(QString, file);
+    QFETCH(int, scale);
+    const QImage small(iconFile("ventarion-32.png"));
+    const QImage large(file);
+    QCOMPARE(large.size(), small.size() * scale);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            QCOMPARE(large.pixel(x, y), small.pixel(x / scale, y / scale));
+}
+
+void IconTest::windowsIconIs32PixelsAt4Bits()
+{
+    QFile file(iconFile("ventarion.ico"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    QVERIFY(data.size() > 22 + 40);
+    const auto u8 = [&](int at) { return static_cast<unsigned char>(data[at]); };
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(data.constData() + at); };
+    QCOMPARE(u16(2), quint16(1)); // an icon
+    QCOMPARE(u16(4), quint16(1)); // one image
+    QCOMPARE(u8(6), 32);          // width
+    QCOMPARE(u8(7), 32);          // height
+    QCOMPARE(u8(8), 16);          // colours
+    QCOMPARE(u16(6 + 6), quint16(4)); // bits per pixel
+    const int image = static_cast<int>(qFromLittleEndian<quint32>(data.constData() + 18));
+    QCOMPARE(u16(image + 14), quint16(4));
+    QCOMPARE(data.size(), image + 40 + 16 * 4 + 32 * 16 + 32 * 4);
+}
+
+QTEST_MAIN(IconTest)
+#include "icon_test.moc"
