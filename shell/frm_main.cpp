@@ -50,6 +50,19 @@ const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben 
 const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie eine Zahl zwischen "
                               "-2147483648 und 2147483647 ein.";
 
+// What a screen reader says of the controls whose visible text does not tell them apart.
+const char* const kNameCfmEntry = "CFM-Eingabe";
+const char* const kDescCfmEntry = "Luftdurchsatz in CFM, der in m³/h umgerechnet wird";
+const char* const kNameCfmResult = "Ergebnis in m³/h";
+const char* const kDescCfm = "Rechnet die CFM-Eingabe in m³/h um";
+const char* const kNameKubikEntry = "m³/h-Eingabe";
+const char* const kDescKubikEntry = "Luftdurchsatz in m³/h, der in CFM umgerechnet wird";
+const char* const kNameKubikResult = "Ergebnis in CFM";
+const char* const kDescKubik = "Rechnet die m³/h-Eingabe in CFM um";
+// Where the platform names a combo box by its text, the label "Vorgespeicherte Werte" names it.
+const char* const kNameLüfter = "Vorgespeicherte Werte";
+const char* const kDescLüfter = "Wählt einen Lüfter und rechnet seine Herstellerangaben um";
+
 constexpr double kWindowPointSize = 8.25;
 constexpr double kRowLabelPointSize = 9.0;
 constexpr double kBoxPointSize = 11.25;
@@ -176,6 +189,20 @@ void frmMain::createControls()
 
     lblInfo2 = makeLabel(client, "lblInfo2", kInfo2);
     toolkit::placeAutoSize(lblInfo2, 360, 4200);
+
+    txtCFM->setAccessibleName(text(kNameCfmEntry));
+    txtCFM->setAccessibleDescription(text(kDescCfmEntry));
+    txtCFM2->setAccessibleName(text(kNameCfmResult));
+    cmdCFM->setAccessibleDescription(text(kDescCfm));
+    txtKubik->setAccessibleName(text(kNameKubikEntry));
+    txtKubik->setAccessibleDescription(text(kDescKubikEntry));
+    txtKubik2->setAccessibleName(text(kNameKubikResult));
+    cmdKubik->setAccessibleDescription(text(kDescKubik));
+    cmbLüfter->setAccessibleName(text(kNameLüfter));
+    cmbLüfter->setAccessibleDescription(text(kDescLüfter));
+    lblCFM->setBuddy(txtCFM);
+    lblKubik->setBuddy(txtKubik);
+    lblWerte->setBuddy(cmbLüfter);
 
     // The boxes and buttons in tab order; labels and disabled boxes take no focus.
     QWidget::setTabOrder(txtCFM, txtKubik);

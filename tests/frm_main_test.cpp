@@ -5,6 +5,7 @@
 #include "text_box.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -27,6 +28,8 @@ struct MessageBoxSeen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool seen = false;
+    QAccessible::Role role = QAccessible::NoRole;
+    QString spoken; // what a screen reader reads with the dialog
 };
 
 void closeNextMessageBox(MessageBoxSeen& seen)
@@ -37,8 +40,10 @@ void closeNextMessageBox(MessageBoxSeen& seen)
             closeNextMessageBox(seen);
             return;
         }
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         seen = {box->windowTitle(), box->text(), box->icon(),
-                static_cast<int>(box->buttons().size()), true};
+                static_cast<int>(box->buttons().size()), true, accessible->role(),
+                accessible->text(QAccessible::Description)};
         QTest::keyClick(box, Qt::Key_Escape);
     });
 }
@@ -84,6 +89,10 @@ private slots:
     void accessKeyOpensDatei();
     void beendenEndsTheProgram();
     void closeBoxEndsTheProgram();
+
+    void screenReaderTellsControlsApart();
+    void screenReaderReadsResults();
+    void spacePressesTheFocusedButton();
 
 private:
     template <typename T> T* find(const char* name)
@@ -354,6 +363,8 @@ void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
     QCOMPARE(seen.buttons, 1);
     QVERIFY2(seen.text.contains(says), qPrintable(seen.text));
     QVERIFY(!seen.text.contains(QLatin1Char('\r')));
+    QVERIFY(seen.role == QAccessible::AlertMessage || seen.role == QAccessible::Dialog);
+    QCOMPARE(seen.spoken, seen.text);
 
     QCOMPARE(entry->text(), typed);
     QCOMPARE(result->text(), QStringLiteral("59"));
@@ -617,6 +628,64 @@ void FrmMainTest::closeBoxEndsTheProgram()
     QTimer::singleShot(0, [this] { window->close(); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window->isVisible());
+}
+
+void FrmMainTest::screenReaderTellsControlsApart()
+{
+    QStringList names;
+    for (const char* control : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"}) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(find<QWidget>(control));
+        QVERIFY(accessible);
+        names << accessible->text(QAccessible::Name);
+    }
+    QCOMPARE(names, (QStringList{"CFM-Eingabe", "Ergebnis in m³/h", "m³/h-Eingabe",
+                                 "Ergebnis in CFM"}));
+    // On Linux Qt names a combo box by its text; the label relation carries its name.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(find<QWidget>("cmbLüfter"));
+    const auto labelledBy = list->relations(QAccessible::Label);
+    QVERIFY(!labelledBy.isEmpty());
+    QCOMPARE(labelledBy.front().first->text(QAccessible::Name),
+             QStringLiteral("Vorgespeicherte Werte"));
+
+    // Both buttons read "Berechne"; their descriptions say which row they convert.
+    QAccessibleInterface* cfm = QAccessible::queryAccessibleInterface(find<QWidget>("cmdCFM"));
+    QAccessibleInterface* kubik = QAccessible::queryAccessibleInterface(find<QWidget>("cmdKubik"));
+    QCOMPARE(cfm->text(QAccessible::Name), QStringLiteral("Berechne"));
+    QCOMPARE(kubik->text(QAccessible::Name), QStringLiteral("Berechne"));
+    QVERIFY(cfm->text(QAccessible::Description).contains(QStringLiteral("in m³/h")));
+    QVERIFY(kubik->text(QAccessible::Description).contains(QStringLiteral("in CFM")));
+
+    // The row labels and "Vorgespeicherte Werte" label their boxes; texts stay as they are.
+    QCOMPARE(find<QLabel>("lblCFM")->buddy(), find<QWidget>("txtCFM"));
+    QCOMPARE(find<QLabel>("lblKubik")->buddy(), find<QWidget>("txtKubik"));
+    QCOMPARE(find<QLabel>("lblWerte")->buddy(), find<QWidget>("cmbLüfter"));
+    QCOMPARE(find<QLabel>("lblWerte")->text(), QStringLiteral("Vorgespeicherte Werte"));
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(find<QWidget>("lblCFM"));
+    const auto labelled = label->relations(QAccessible::Labelled);
+    QVERIFY(!labelled.isEmpty());
+    QCOMPARE(labelled.front().first->object(), find<QWidget>("txtCFM"));
+}
+
+void FrmMainTest::screenReaderReadsResults()
+{
+    find<QLineEdit>("txtCFM")->setText(QStringLiteral("5899"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(find<QWidget>("txtCFM2"));
+    QVERIFY(result->state().disabled);
+    QVERIFY(result->textInterface());
+    QCOMPARE(result->textInterface()->text(0, result->textInterface()->characterCount()),
+             QStringLiteral("10016"));
+    QCOMPARE(result->text(QAccessible::Value), QStringLiteral("10016"));
+}
+
+void FrmMainTest::spacePressesTheFocusedButton()
+{
+    find<QLineEdit>("txtKubik")->setText(QStringLiteral("100"));
+    auto* button = find<QPushButton>("cmdKubik");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("59"));
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -21,7 +21,10 @@ void showMessage(QWidget* parent, const QString& prompt, const QString& title, M
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     // A lone carriage return would show as a stray character; the pair means a line break.
-    box.setText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString lines = QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setText(lines);
+    // A screen reader announces the dialog by its title and reads this with it.
+    box.setAccessibleDescription(lines);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);

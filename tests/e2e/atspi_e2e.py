@@ -1,0 +1,256 @@
+#!/usr/bin/python3
+"""Drives the built program from outside, the way assistive technology does.
+
+Starts its own X server, D-Bus session bus and accessibility bus, starts Ventarion on
+them, finds the controls by their accessible names, types and clicks through the X server
+with xdotool and reads the boxes back over AT-SPI. Everything it starts it stops again,
+by process id.
+
+Usage: atspi_e2e.py PATH_TO_VENTARION
+Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+TIMEOUT = 15.0
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except Exception as error:  # the tree changes under us while the program works
+            if os.environ.get("VENTARION_E2E_DUMP"):
+                print(f"while waiting for {what}: {error!r}")
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class Session:
+    """The processes this test starts, stopped in reverse order."""
+
+    def __init__(self):
+        self.processes = []
+        self.runtime = tempfile.mkdtemp(prefix="ventarion-e2e-")
+        os.chmod(self.runtime, 0o700)
+
+    def start(self, args, env=None, **kwargs):
+        process = subprocess.Popen(args, env=env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def start_desktop(session):
+    """X server, session bus and accessibility bus; returns the environment to use them."""
+    read_end, write_end = os.pipe()
+    session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    display = os.read(read_end, 32).decode().strip()
+    os.close(read_end)
+    if not display:
+        raise Failure("Xvfb did not start")
+
+    bus = session.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                        stdout=subprocess.PIPE)
+    address = bus.stdout.readline().decode().strip()
+    if not address:
+        raise Failure("dbus-daemon did not start")
+
+    env = dict(os.environ)
+    for name in ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"):
+        env.pop(name, None)
+    env.update(DISPLAY=":" + display, DBUS_SESSION_BUS_ADDRESS=address,
+               XDG_RUNTIME_DIR=session.runtime, NO_AT_BRIDGE="0")
+
+    session.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+                  stderr=subprocess.DEVNULL)
+    wait_for("the accessibility bus", lambda: subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], env=env, capture_output=True).returncode == 0)
+    return env
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
+        if not shutil.which(tool):
+            print(f"{tool} missing: skipped")
+            return SKIPPED
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        print("at-spi2-core missing: skipped")
+        return SKIPPED
+
+    session = Session()
+    try:
+        env = start_desktop(session)
+        # pyatspi finds the buses through the environment when it is first imported.
+        os.environ.update(env)
+        try:
+            import pyatspi
+        except ImportError:
+            print("python3-pyatspi missing: skipped")
+            return SKIPPED
+        run(session, env, program, pyatspi)
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        session.stop()
+    print("PASS")
+    return 0
+
+
+def run(session, env, program, pyatspi):
+    app_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
+    ventarion = session.start([program], env=app_env, stderr=subprocess.DEVNULL)
+
+    def application():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for child in desktop:
+            if child is not None and child.name == "Ventarion":
+                return child
+        return None
+
+    app = wait_for("Ventarion on the accessibility bus", application)
+    if os.environ.get("VENTARION_E2E_DUMP"):
+        def dump(node, depth=0):
+            print("  " * depth, node.getRoleName(), repr(node.name), repr(node.description))
+            for child in node:
+                dump(child, depth + 1)
+        time.sleep(1)
+        dump(app)
+
+    def find(name, role=None):
+        def matches(node):
+            return node is not None and node.name == name and (role is None or
+                                                                  node.getRole() == role)
+        return wait_for(f"a control named {name!r}",
+                        lambda: pyatspi.findDescendant(app, matches))
+
+    def text_of(node):
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+
+    def xdotool(*args):
+        subprocess.run(["xdotool", *args], env=env, check=True)
+
+    def click(node):
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdotool("mousemove", str(extents.x + extents.width // 2),
+                str(extents.y + extents.height // 2), "click", "1")
+
+    def expect(what, probe, wanted):
+        wait_for(f"{what} to read {wanted!r} (reads {probe()!r})", lambda: probe() == wanted,
+                 timeout=5)
+
+    cfm = find("CFM-Eingabe", pyatspi.ROLE_TEXT)
+    cfm_result = find("Ergebnis in m³/h", pyatspi.ROLE_TEXT)
+    kubik = find("m³/h-Eingabe", pyatspi.ROLE_TEXT)
+    kubik_result = find("Ergebnis in CFM", pyatspi.ROLE_TEXT)
+    buttons = wait_for("both Berechne buttons", lambda: pyatspi.findAllDescendants(
+        app, lambda n: n is not None and n.name == "Berechne" and
+        n.getRole() == pyatspi.ROLE_PUSH_BUTTON))
+    descriptions = sorted(button.description for button in buttons)
+    if len(buttons) != 2 or len(set(descriptions)) != 2:
+        raise Failure(f"the Berechne buttons are not told apart: {descriptions}")
+    cfm_button = next(b for b in buttons if "in m³/h" in b.description)
+
+    boxes = (cfm, cfm_result, kubik, kubik_result)
+    expect("the four boxes", lambda: [text_of(b) for b in boxes], ["0", "0", "0", "0"])
+    if cfm_result.getState().contains(pyatspi.STATE_ENABLED):
+        raise Failure("the result box is not disabled")
+
+    # The window opens with the focus in the CFM box: type as a person would.
+    window = wait_for("the main window", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_FRAME))
+    expect("the window caption", lambda: window.name, "Ventarion 1.2a - Brisholm Software")
+    wait_for("focus in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
+    xdotool("key", "BackSpace")
+    xdotool("type", "--delay", "30", "1x0.0")
+    expect("the CFM box after typing", lambda: text_of(cfm), "100")
+    click(cfm_button)
+    expect("the CFM result", lambda: text_of(cfm_result), "170")
+
+    # Pick the Papst fan with the arrow keys.
+    combo = wait_for("the fan list", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_COMBO_BOX))
+    labels = [r.getTarget(0).name for r in combo.getRelationSet()
+              if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+    if labels != ["Vorgespeicherte Werte"]:
+        raise Failure(f"the fan list is labelled {labels}")
+    xdotool("key", "Tab", "Tab")  # from the pressed button over cmdKubik to the list
+    wait_for("focus in the fan list", lambda: combo.getState().contains(pyatspi.STATE_FOCUSED)
+             or any(c.getState().contains(pyatspi.STATE_FOCUSED) for c in combo))
+    xdotool("key", "--delay", "50", "Down", "Down", "Down", "Down", "Down")
+    expect("the boxes after picking Papst", lambda: [text_of(b) for b in boxes],
+           ["41", "70", "69", "41"])
+
+    # About through the "&?" menu, closed with Esc.
+    xdotool("key", "alt+shift+slash")
+    time.sleep(0.3)
+    xdotool("key", "Return")
+    about = wait_for("the About box", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.getRole() in (pyatspi.ROLE_DIALOG,
+                                                          pyatspi.ROLE_ALERT)
+        and n.name == "About"))
+    said = wait_for("the About text", lambda: pyatspi.findDescendant(
+        about, lambda n: n is not None and n.getRole() == pyatspi.ROLE_LABEL
+        and n.name.startswith("Brisholm Software")))
+    if said.name.split("\n")[0] != "Brisholm Software" or len(said.name.split("\n")) != 4:
+        raise Failure(f"the About box says {said.name!r}")
+    xdotool("key", "Escape")
+    wait_for("the About box to close", lambda: not pyatspi.findDescendant(
+        app, lambda n: n is not None and n.name == "About" and
+        n.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)))
+    expect("the boxes after About", lambda: [text_of(b) for b in boxes],
+           ["41", "70", "69", "41"])
+
+    # Datei > Beenden ends the program with status 0. Without a window manager nobody hands
+    # the focus back to the main window once the box is gone; do what one would.
+    xdotool("search", "--name", "^Ventarion 1.2a", "windowfocus", "--sync")
+    wait_for("the main window to be active",
+             lambda: window.getState().contains(pyatspi.STATE_ACTIVE))
+    xdotool("key", "alt+d")
+    time.sleep(0.3)
+    xdotool("key", "Return")
+    try:
+        status = ventarion.wait(timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure("Beenden did not end the program")
+    if status != 0:
+        raise Failure(f"the program ended with status {status}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
