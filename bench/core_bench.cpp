@@ -1,0 +1,70 @@
+// Nanoseconds per call of the number-text rules and of one whole conversion.
+#include "conversion_row.h"
+#include "number_text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+const conversion::NumberFormat kGerman = conversion::germanFormat();
+
+void textToWhole(benchmark::State& state)
+{
+    const std::string text = "12345,6";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(conversion::textToWhole(text, kGerman));
+}
+BENCHMARK(textToWhole);
+
+void textToRounded(benchmark::State& state)
+{
+    const std::string text = "2,096296E+07";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(conversion::textToRounded(text, kGerman));
+}
+BENCHMARK(textToRounded);
+
+void singleToTextPlain(benchmark::State& state)
+{
+    float value = 10016.502f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(conversion::singleToText(value, kGerman));
+    }
+}
+BENCHMARK(singleToTextPlain);
+
+void singleToTextExponent(benchmark::State& state)
+{
+    float value = 20962962.0f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(conversion::singleToText(value, kGerman));
+    }
+}
+BENCHMARK(singleToTextExponent);
+
+class Box final : public conversion::TextHolder {
+public:
+    std::string text() const override { return m_text; }
+    void setText(const std::string& text) override { m_text = text; }
+    std::string m_text;
+};
+
+void convertRow(benchmark::State& state)
+{
+    Box entry, result;
+    conversion::WorkingValues values;
+    for (auto _ : state) {
+        entry.m_text = "5899";
+        benchmark::DoNotOptimize(conversion::convertRow(
+            entry, result, conversion::kCfmToCubicMetresPerHour, kGerman, values));
+    }
+}
+BENCHMARK(convertRow);
+
+} // namespace
+
+BENCHMARK_MAIN();
