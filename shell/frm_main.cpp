@@ -12,9 +12,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include "ventarion.xpm"
 
 namespace shell {
 
@@ -108,9 +112,13 @@ QPushButton* makeButton(QWidget* parent, const char* name)
 
 QIcon programIcon()
 {
+    // Compiled in, so nothing is read or decoded at start: the 32 x 32 picture and, pixel
+    // for pixel, twice its size for title bars on high-DPI screens.
+    const QImage picture(ventarion_xpm);
     QIcon icon;
-    for (const int size : {32, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/ventarion-%1.png").arg(size), QSize(size, size));
+    icon.addPixmap(QPixmap::fromImage(picture));
+    icon.addPixmap(QPixmap::fromImage(
+        picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     return icon;
 }
 

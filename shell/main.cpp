@@ -9,9 +9,10 @@
 int main(int argc, char* argv[])
 {
     toolkit::Application app(argc, argv);
-    QApplication::setWindowIcon(shell::programIcon());
     try {
         shell::frmMain window(toolkit::systemNumberFormat());
+        // The message boxes show the window's icon too.
+        QApplication::setWindowIcon(window.windowIcon());
         window.show();
         window.activateWindow();
         return app.exec();

@@ -153,7 +153,7 @@ void FrmMainTest::startsWithZerosAndFocusInCfm()
     QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("txtCFM"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Ventarion 1.2a - Brisholm Software"));
     QCOMPARE(window->windowIcon().availableSizes(),
-             (QList<QSize>{{32, 32}, {64, 64}, {128, 128}, {256, 256}}));
+             (QList<QSize>{{32, 32}, {64, 64}}));
     QVERIFY(!find<QLineEdit>("txtCFM2")->isEnabled());
     QVERIFY(!find<QLineEdit>("txtKubik2")->isEnabled());
 }

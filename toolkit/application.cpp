@@ -31,13 +31,18 @@ void installGermanTranslation(QCoreApplication& app)
 
 void setUpApplication(QCoreApplication& app)
 {
+    // The menu bar belongs in the window. This also spares the start the D-Bus round trip
+    // that looks for a desktop-wide menu.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     nameApplication();
     provideTahoma();
     installGermanTranslation(app);
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+// WarmUp is the first base, so its work starts before Qt's.
+Application::Application(int& argc, char** argv) : WarmUp(), QApplication(argc, argv)
 {
+    WarmUp::wait();
     setUpApplication(*this);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "warm_up.h"
+
 #include <QApplication>
 
 namespace toolkit {
 
 // The program's application object: names the program for the platform, provides its fonts,
 // and ends the program with a German report when a handler fails unexpectedly.
-class Application : public QApplication {
+class Application : private WarmUp, public QApplication {
 public:
     Application(int& argc, char** argv);
 

@@ -5,6 +5,7 @@ The picture is a 32 x 32 grid in 16 colours. Each rendition comes from the same 
   ventarion-32.png ...  hicolor PNGs, the larger ones scaled up pixel for pixel
   ventarion.ico         Windows icon, 32 x 32 at 4 bits per pixel
   ventarion.svg         scalable, one square per grid pixel, crisp at any size
+  ventarion.xpm         the grid itself, compiled into the program as its window icon
 
 Run it after changing the picture; the files it writes are kept in the repository so that
 the build needs nothing but a compiler and Qt.
@@ -145,6 +146,20 @@ def svg(grid):
     return "\n".join(parts) + "\n"
 
 
+def xpm(grid):
+    # One character per palette index; XPM is C source that Qt reads without a plugin.
+    keys = " .+@#$%&*=-;>,')"
+    lines = ["/* XPM */", "static const char* const ventarion_xpm[] = {",
+             f'"{SIZE} {SIZE} {len(PALETTE)} 1",']
+    for index, colour in enumerate(PALETTE):
+        value = "None" if colour is None else "#%02X%02X%02X" % colour
+        lines.append(f'"{keys[index]} c {value}",')
+    for y, row in enumerate(grid):
+        end = "};" if y == SIZE - 1 else ","
+        lines.append('"' + "".join(keys[i] for i in row) + '"' + end)
+    return "\n".join(lines) + "\n"
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     grid = draw()
@@ -155,6 +170,8 @@ def main():
         f.write(ico(grid))
     with open(os.path.join(out, "ventarion.svg"), "w", encoding="utf-8") as f:
         f.write(svg(grid))
+    with open(os.path.join(out, "ventarion.xpm"), "w", encoding="ascii") as f:
+        f.write(xpm(grid))
 
 
 if __name__ == "__main__":

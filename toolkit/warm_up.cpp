@@ -1,0 +1,28 @@
+#include "warm_up.h"
+
+#ifdef VENTARION_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace toolkit {
+
+WarmUp::WarmUp()
+{
+#ifdef VENTARION_HAVE_FONTCONFIG
+    // Joined before Qt reads fonts; fontconfig would keep one configuration even if not.
+    m_fonts = std::thread([] { FcInit(); });
+#endif
+}
+
+WarmUp::~WarmUp()
+{
+    wait();
+}
+
+void WarmUp::wait()
+{
+    if (m_fonts.joinable())
+        m_fonts.join();
+}
+
+} // namespace toolkit
