@@ -11,15 +11,23 @@ PACKAGES := cmake make g++ pkg-config dpkg-dev qt6-base-dev qt6-translations-l10
 	fonts-wine xvfb xauth desktop-file-utils appstream binutils-mingw-w64-x86-64 \
 	gcc-mingw-w64-x86-64 python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin xdotool
 
+# What `make bench` and `make verify` need on top.
+BENCH_PACKAGES := libx11-dev libxdamage-dev libbenchmark-dev xvfb xauth dbus-bin
+VERIFY_PACKAGES := clang libclang-rt-14-dev
+
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+BENCH_PAIRS ?= 15
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench verify clean
 
 all: build
 
 deps:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 		dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -38,7 +46,31 @@ run: build
 	./$(BUILD_DIR)/bin/ventarion
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
+
+# Start-up against a bare Qt window, in alternating pairs, and the core in ns per call.
+bench:
+	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
+	LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON= \
+		dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" \
+		$(BUILD_DIR)/bench/startup_bench $(BENCH_PAIRS) $(BUILD_DIR)/bench/bare_window $(BUILD_DIR)/bin/ventarion
+	$(BUILD_DIR)/bench/core_bench
+
+# Every typable entry, the test suite under address and undefined-behaviour sanitizers,
+# and a short fuzzing run.
+verify:
+	$(MAKE) build EXTRA_PACKAGES="$(VERIFY_PACKAGES)"
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -L exhaustive -V
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS) -LE exhaustive
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTARION_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
+	i=0; while IFS= read -r line; do i=$$((i+1)); printf '%s' "$$line" > $(FUZZ_DIR)/corpus/seed$$i; done < tests/fuzz/seeds.txt
+	cd $(FUZZ_DIR) && { ./bin/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
+		-print_final_stats=1 corpus > fuzz.log 2>&1; status=$$?; \
+		grep -E "^(Done|stat::|SUMMARY|violated)|ERROR|runtime error" fuzz.log; exit $$status; }
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR)

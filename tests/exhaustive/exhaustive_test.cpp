@@ -1,0 +1,238 @@
+// Sends every whole number that can be typed into an entry box (nine digits at most) through
+// the conversion of both rows and checks each box against an independent implementation of
+// the number-text rules.
+//
+//   exhaustive_test                  every entry, 0 to 999 999 999
+//   exhaustive_test sample           the first two million entries and every 997th beyond
+//
+// Prints how many entries it checked, the largest deviation of a plain result from the
+// exactly rounded product, and the run time. Exit status 1 on any mismatch.
+#include "conversion_row.h"
+#include "number_text.h"
+#include "reference_rules.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class Box final : public conversion::TextHolder {
+public:
+    std::string text() const override { return m_text; }
+    void setText(const std::string& text) override
+    {
+        m_text = text;
+        ++writes;
+        if (writes == 1)
+            firstWrite = text;
+    }
+    void reset(const std::string& text)
+    {
+        m_text = text;
+        writes = 0;
+    }
+
+    std::string m_text;
+    std::string firstWrite;
+    int writes = 0;
+};
+
+struct Row {
+    const char* name;
+    double factor;
+    std::int64_t numerator; // the factor as numerator / 1000, for the exact product
+};
+
+constexpr Row kRows[] = {
+    {"CFM", conversion::kCfmToCubicMetresPerHour, 1698},
+    {"m³/h", conversion::kCubicMetresPerHourToCfm, 589},
+};
+
+struct Tally {
+    std::uint64_t checked = 0;
+    std::uint64_t mismatches = 0;
+    std::uint64_t exponentResults = 0;
+    std::uint64_t oneOff = 0;
+    std::uint64_t entryNotOwnSevenDigits = 0; // single precision moved the seventh digit
+    std::int64_t largestDeviation = 0;
+    std::uint64_t largestDeviationEntry = 0;
+};
+
+std::mutex reportLock;
+int reported = 0;
+
+void mismatch(Tally& tally, std::uint64_t entry, const char* row, const char* what,
+              const std::string& got, const std::string& want)
+{
+    ++tally.mismatches;
+    std::lock_guard lock(reportLock);
+    if (reported++ < 20)
+        std::printf("MISMATCH entry %llu row %s %s: got \"%s\", want \"%s\"\n",
+                    static_cast<unsigned long long>(entry), row, what, got.c_str(),
+                    want.c_str());
+}
+
+void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
+           conversion::WorkingValues& values, const conversion::NumberFormat& format)
+{
+    const std::string typed = std::to_string(n);
+    for (const Row& row : kRows) {
+        entry.reset(typed);
+        result.reset("0");
+        const auto error = conversion::convertRow(entry, result, row.factor, format, values);
+        ++tally.checked;
+        if (error != conversion::ReadError::None) {
+            mismatch(tally, n, row.name, "failed", "failure", "none");
+            continue;
+        }
+
+        const float product = static_cast<float>(static_cast<double>(n) * row.factor);
+        const std::string afterStep4 = reference::format(product);
+        std::int64_t resultRounded = 0;
+        reference::readRounded(afterStep4, resultRounded);
+        const std::string resultAtEnd = reference::format(static_cast<float>(resultRounded));
+        const std::string entryAtEnd = reference::format(static_cast<float>(n));
+
+        if (result.firstWrite != afterStep4)
+            mismatch(tally, n, row.name, "result after step 4", result.firstWrite, afterStep4);
+        if (result.m_text != resultAtEnd)
+            mismatch(tally, n, row.name, "result", result.m_text, resultAtEnd);
+        if (entry.m_text != entryAtEnd)
+            mismatch(tally, n, row.name, "entry", entry.m_text, entryAtEnd);
+
+        // The number's own seven-digit form, without passing through single precision.
+        const auto ownDigits =
+            reference::divideHalfEven(n, n >= 10000000 ? reference::pow10(
+                                                             static_cast<int>(typed.size()) - 7)
+                                                       : 1);
+        const std::uint64_t own = static_cast<std::uint64_t>(ownDigits) *
+                                  (n >= 10000000 ? static_cast<std::uint64_t>(reference::pow10(
+                                                       static_cast<int>(typed.size()) - 7))
+                                                 : 1);
+        std::int64_t shownEntry = 0;
+        reference::readRounded(entry.m_text, shownEntry);
+        if (static_cast<std::uint64_t>(shownEntry) != own && row.numerator == 1698)
+            ++tally.entryNotOwnSevenDigits;
+
+        // What lblInfo promises: a plain result is at most one off the exact product.
+        if (result.m_text.find('E') == std::string::npos) {
+            std::int64_t shown = 0;
+            reference::readRounded(result.m_text, shown);
+            const auto exact = static_cast<std::int64_t>(reference::divideHalfEven(
+                static_cast<reference::u128>(n) * static_cast<std::uint64_t>(row.numerator),
+                1000));
+            const std::int64_t deviation = std::llabs(shown - exact);
+            if (deviation == 1)
+                ++tally.oneOff;
+            if (deviation > tally.largestDeviation) {
+                tally.largestDeviation = deviation;
+                tally.largestDeviationEntry = n;
+            }
+            if (deviation > 1)
+                mismatch(tally, n, row.name, "plain result off by more than one",
+                         result.m_text, std::to_string(exact));
+        } else {
+            ++tally.exponentResults;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool sample = argc > 1 && std::strcmp(argv[1], "sample") == 0;
+    constexpr std::uint64_t kLast = 999999999;
+    const conversion::NumberFormat format = conversion::germanFormat();
+
+    // The entries to check, as (first, last, stride) runs.
+    struct Run {
+        std::uint64_t first, last, stride;
+    };
+    std::vector<Run> runs;
+    if (sample) {
+        runs = {{0, 1999999, 1}, {2000000, kLast, 997}};
+    } else {
+        runs = {{0, kLast, 1}};
+    }
+
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    constexpr std::uint64_t kChunk = 1 << 20;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> chunks; // first entry index, count
+    for (const Run& run : runs) {
+        const std::uint64_t count = (run.last - run.first) / run.stride + 1;
+        for (std::uint64_t i = 0; i < count; i += kChunk)
+            chunks.emplace_back(i, std::min(kChunk, count - i));
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<std::size_t> next{0};
+    std::vector<Tally> tallies(threads);
+    std::vector<std::thread> workers;
+    // Chunks index into their run; find it by accumulating counts.
+    auto runOf = [&](std::size_t chunkIndex) -> const Run& {
+        std::size_t seen = 0;
+        for (const Run& run : runs) {
+            const std::uint64_t count = (run.last - run.first) / run.stride + 1;
+            const std::size_t runChunks = static_cast<std::size_t>((count + kChunk - 1) / kChunk);
+            if (chunkIndex < seen + runChunks)
+                return run;
+            seen += runChunks;
+        }
+        return runs.back();
+    };
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            Box entry, result;
+            conversion::WorkingValues values;
+            for (std::size_t c; (c = next.fetch_add(1)) < chunks.size();) {
+                const Run& run = runOf(c);
+                const auto [firstIndex, count] = chunks[c];
+                for (std::uint64_t i = firstIndex; i < firstIndex + count; ++i)
+                    check(run.first + i * run.stride, tallies[t], entry, result, values, format);
+            }
+        });
+    }
+    for (auto& worker : workers)
+        worker.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    Tally total;
+    for (const Tally& tally : tallies) {
+        total.checked += tally.checked;
+        total.mismatches += tally.mismatches;
+        total.exponentResults += tally.exponentResults;
+        total.oneOff += tally.oneOff;
+        total.entryNotOwnSevenDigits += tally.entryNotOwnSevenDigits;
+        if (tally.largestDeviation > total.largestDeviation) {
+            total.largestDeviation = tally.largestDeviation;
+            total.largestDeviationEntry = tally.largestDeviationEntry;
+        }
+    }
+    std::printf("%s: %llu conversions (%llu entries in both rows) on %u threads in %.1f s\n",
+                sample ? "sample" : "every typable entry",
+                static_cast<unsigned long long>(total.checked),
+                static_cast<unsigned long long>(total.checked / 2), threads, seconds);
+    std::printf("mismatches against the reference rules: %llu\n",
+                static_cast<unsigned long long>(total.mismatches));
+    std::printf("plain results: largest deviation from the exactly rounded product %lld "
+                "(entry %llu), %llu results one off; %llu results in exponent form\n",
+                static_cast<long long>(total.largestDeviation),
+                static_cast<unsigned long long>(total.largestDeviationEntry),
+                static_cast<unsigned long long>(total.oneOff),
+                static_cast<unsigned long long>(total.exponentResults));
+    std::printf("entries whose box shows a seven-digit form other than the number's own, "
+                "because single precision holds it inexactly: %llu\n",
+                static_cast<unsigned long long>(total.entryNotOwnSevenDigits));
+    return total.mismatches == 0 ? 0 : 1;
+}

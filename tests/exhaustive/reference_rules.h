@@ -1,0 +1,149 @@
+#pragma once
+
+// A second, independent implementation of the number-text rules in German notation, for
+// checking the production code: exact integer arithmetic on the binary value, no printf, no
+// std::to_chars, no std::from_chars.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace reference {
+
+using u128 = unsigned __int128;
+
+inline u128 pow10(int n)
+{
+    u128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// q / d rounded to the nearest whole number, halfway to even.
+inline u128 divideHalfEven(u128 q, u128 d)
+{
+    const u128 whole = q / d;
+    const u128 rest = q % d;
+    if (2 * rest > d || (2 * rest == d && (whole & 1)))
+        return whole + 1;
+    return whole;
+}
+
+// Rule (c) for a positive or zero single-precision value below 2^64 and above 2^-30:
+// seven significant digits, plain below 10^7, exponent form from there.
+inline std::string format(float value)
+{
+    if (value == 0.0f)
+        return "0";
+    std::string sign;
+    if (value < 0) {
+        sign = "-";
+        value = -value;
+    }
+    // value = mantissa / 2^shift exactly
+    int exponent2 = 0;
+    const float fraction = std::frexp(value, &exponent2);
+    const auto mantissa = static_cast<u128>(std::ldexp(fraction, 24)); // 24 significant bits
+    exponent2 -= 24;
+    u128 numerator = mantissa;
+    u128 denominator = 1;
+    if (exponent2 >= 0)
+        numerator <<= exponent2;
+    else
+        denominator <<= -exponent2;
+
+    // Decimal exponent E with 10^E <= value < 10^(E+1).
+    int e = 0;
+    auto atLeast = [&](int power) { // value >= 10^power
+        return power >= 0 ? numerator >= pow10(power) * denominator
+                          : numerator * pow10(-power) >= denominator;
+    };
+    while (atLeast(e + 1))
+        ++e;
+    while (!atLeast(e))
+        --e;
+
+    // Seven digits: round(value * 10^(6 - E)).
+    u128 digits = 6 - e >= 0 ? divideHalfEven(numerator * pow10(6 - e), denominator)
+                             : divideHalfEven(numerator, denominator * pow10(e - 6));
+    if (digits == pow10(7)) { // rounded up across a power of ten
+        digits = pow10(6);
+        ++e;
+    }
+    std::string text(7, '0');
+    for (int i = 6; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = static_cast<char>('0' + static_cast<int>(digits % 10));
+        digits /= 10;
+    }
+
+    if (e >= 7) {
+        std::string fractionDigits = text.substr(1);
+        while (!fractionDigits.empty() && fractionDigits.back() == '0')
+            fractionDigits.pop_back();
+        std::string out = sign + text.substr(0, 1);
+        if (!fractionDigits.empty())
+            out += "," + fractionDigits;
+        out += "E+";
+        if (e < 10)
+            out += "0";
+        out += std::to_string(e);
+        return out;
+    }
+    std::string integer, fractional;
+    if (e >= 0) {
+        integer = text.substr(0, static_cast<std::size_t>(e) + 1);
+        fractional = text.substr(static_cast<std::size_t>(e) + 1);
+    } else {
+        integer = "0";
+        fractional = std::string(static_cast<std::size_t>(-e - 1), '0') + text;
+    }
+    while (!fractional.empty() && fractional.back() == '0')
+        fractional.pop_back();
+    return sign + integer + (fractional.empty() ? "" : "," + fractional);
+}
+
+// Reads a text in the forms format() writes and rounds its exact value to a whole number,
+// halfway to even. Returns false for anything else.
+inline bool readRounded(const std::string& text, std::int64_t& rounded)
+{
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && text[pos] == '-') {
+        negative = true;
+        ++pos;
+    }
+    u128 digits = 0;
+    int scale = 0; // value = digits * 10^scale
+    bool any = false;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        digits = digits * 10 + static_cast<unsigned>(text[pos++] - '0');
+        any = true;
+    }
+    if (pos < text.size() && text[pos] == ',') {
+        ++pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            digits = digits * 10 + static_cast<unsigned>(text[pos++] - '0');
+            --scale;
+            any = true;
+        }
+    }
+    if (!any)
+        return false;
+    if (pos < text.size() && text[pos] == 'E') {
+        if (pos + 1 >= text.size() || text[pos + 1] != '+')
+            return false;
+        pos += 2;
+        int exponent = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+            exponent = exponent * 10 + (text[pos++] - '0');
+        scale += exponent;
+    }
+    if (pos != text.size())
+        return false;
+    const u128 whole = scale >= 0 ? digits * pow10(scale) : divideHalfEven(digits, pow10(-scale));
+    rounded = static_cast<std::int64_t>(whole) * (negative ? -1 : 1);
+    return true;
+}
+
+} // namespace reference

@@ -1,0 +1,143 @@
+// libFuzzer harness for the number-text reader and the whole conversion of a row.
+//
+// The first byte picks the regional format and the row, the rest is the entry text. Any
+// text may fail only as "not a number" or "too large", and the boxes must then be as the
+// conversion promises; a text that converts must leave a rounded entry behind that converts
+// again to the same entry.
+#include "conversion_row.h"
+#include "number_text.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+const conversion::NumberFormat kFormats[] = {
+    {",", "."},        // German
+    {".", ","},        // English
+    {",", "\u202f"},   // French
+};
+
+class Box final : public conversion::TextHolder {
+public:
+    explicit Box(std::string text) : m_text(std::move(text)) {}
+    std::string text() const override { return m_text; }
+    void setText(const std::string& text) override
+    {
+        m_text = text;
+        ++writes;
+    }
+    std::string m_text;
+    int writes = 0;
+};
+
+[[noreturn]] void fail(const char* what, const std::string& text)
+{
+    std::fprintf(stderr, "violated: %s for \"%s\"\n", what, text.c_str());
+    std::abort();
+}
+
+void checkReader(const std::string& text, const conversion::NumberFormat& format)
+{
+    const auto number = conversion::readNumber(text, format);
+    if (!number) {
+        if (number.error != conversion::ReadError::NotANumber &&
+            number.error != conversion::ReadError::Overflow)
+            fail("unexpected reader error", text);
+        if (conversion::textToWhole(text, format).error != number.error)
+            fail("rule (a) disagrees with the reader", text);
+        return;
+    }
+    if (!std::isfinite(number.value))
+        fail("reader returned a non-finite value", text);
+
+    const double rounded = conversion::roundHalfEven(number.value);
+    const auto whole = conversion::textToWhole(text, format);
+    const bool fits = rounded >= -2147483648.0 && rounded <= 2147483647.0;
+    if (fits != static_cast<bool>(whole))
+        fail("rule (a) range", text);
+    if (whole && static_cast<double>(whole.value) != rounded)
+        fail("rule (a) value", text);
+
+    const auto single = conversion::textToRounded(text, format);
+    if (single && static_cast<float>(rounded) != single.value)
+        fail("rule (b) value", text);
+}
+
+void checkConversion(const std::string& text, const conversion::NumberFormat& format,
+                     double factor)
+{
+    Box entry(text);
+    Box result("0");
+    conversion::WorkingValues values;
+    const auto error = conversion::convertRow(entry, result, factor, format, values);
+    if (error != conversion::ReadError::None) {
+        if (error != conversion::ReadError::NotANumber &&
+            error != conversion::ReadError::Overflow)
+            fail("unexpected conversion error", text);
+        if (entry.m_text != (text.empty() ? std::string("0") : text))
+            fail("entry changed by a failed conversion", text);
+        if (result.m_text != "0" || result.writes != 0)
+            fail("result written by a failed conversion", text);
+        return;
+    }
+    if (result.writes != 2)
+        fail("result not written twice", text);
+
+    // The entry is now the seven-digit form of a whole number. Near the top of the 32-bit
+    // range that form can lie just beyond it (2147483600 shows as 2,147484E+09); then the
+    // next conversion reports it as too large. Otherwise it converts again and stays.
+    const std::string rounded = entry.m_text;
+    const auto readBack = conversion::readNumber(rounded, format);
+    if (!readBack)
+        fail("rounded entry does not read back", rounded);
+    if (!conversion::textToRounded(result.m_text, format))
+        fail("result does not read back", result.m_text);
+    const bool beyond = std::fabs(conversion::roundHalfEven(readBack.value)) > 2147483648.0 ||
+                        conversion::roundHalfEven(readBack.value) == 2147483648.0;
+    const auto again = conversion::convertRow(entry, result, factor, format, values);
+    if (beyond) {
+        if (again != conversion::ReadError::Overflow)
+            fail("entry beyond the 32-bit range converted", rounded);
+        return;
+    }
+    if (again != conversion::ReadError::None || entry.m_text != rounded)
+        fail("second conversion changed the entry", rounded);
+}
+
+void checkWriter(const std::uint8_t* data, std::size_t size, const conversion::NumberFormat& format)
+{
+    if (size < 4)
+        return;
+    float value;
+    std::memcpy(&value, data, 4);
+    if (!std::isfinite(value))
+        return;
+    const std::string text = conversion::singleToText(value, format);
+    const auto back = conversion::readNumber(text, format);
+    if (!back)
+        fail("written text does not read back", text);
+    if (conversion::singleToText(static_cast<float>(back.value), format) != text)
+        fail("written text does not write again the same", text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const auto& format = kFormats[data[0] % 3];
+    const double factor = (data[0] & 4) ? conversion::kCubicMetresPerHourToCfm
+                                        : conversion::kCfmToCubicMetresPerHour;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    checkReader(text, format);
+    checkConversion(text, format, factor);
+    checkWriter(data + 1, size - 1, format);
+    return 0;
+}
