@@ -66,16 +66,33 @@ class Session:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
+def start_x_server(session):
+    """An X server on a free display that answers; returns its display name."""
+    for _ in range(3):
+        read_end, write_end = os.pipe()
+        server = session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_end],
+                               stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = os.read(read_end, 32).decode().strip()
+        os.close(read_end)
+        if not number:
+            continue
+        display = ":" + number
+        env = dict(os.environ, DISPLAY=display)
+        try:
+            wait_for(f"the X server on {display}", lambda: server.poll() is None and subprocess.run(
+                ["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode == 0,
+                     timeout=5)
+            return display
+        except Failure:
+            server.kill()
+    raise Failure("Xvfb did not start")
+
+
 def start_desktop(session):
     """X server, session bus and accessibility bus; returns the environment to use them."""
-    read_end, write_end = os.pipe()
-    session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    display = os.read(read_end, 32).decode().strip()
-    os.close(read_end)
-    if not display:
-        raise Failure("Xvfb did not start")
+    display = start_x_server(session)
 
     bus = session.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                         stdout=subprocess.PIPE)
@@ -86,7 +103,7 @@ def start_desktop(session):
     env = dict(os.environ)
     for name in ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"):
         env.pop(name, None)
-    env.update(DISPLAY=":" + display, DBUS_SESSION_BUS_ADDRESS=address,
+    env.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=address,
                XDG_RUNTIME_DIR=session.runtime, NO_AT_BRIDGE="0")
 
     session.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
