@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "ventarion.xpm"
@@ -49,8 +49,9 @@ const char* const kAboutPrompt = "Brisholm Software\r\n"
                                  "E-Mail: info@brisholm.example\r\n"
                                  "Homepage: https://www.brisholm.example";
 
+// %1 is an example decimal number in the user's format.
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
-                                "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder 32%1" "4.";
+                                "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder %1.";
 const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie eine Zahl zwischen "
                               "-2147483648 und 2147483647 ein.";
 
@@ -80,6 +81,11 @@ constexpr int kEntryMaxLength = 9;
 QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const char* caption)
@@ -246,11 +252,9 @@ void frmMain::createMenu()
 
 void frmMain::frmMain_Load()
 {
-    for (std::size_t position = 0; position < presets::kFanPresets.size(); ++position)
-        cmbLüfter->insertItem(static_cast<int>(position),
-                              QString::fromUtf8(presets::kFanPresets[position].listText.data(),
-                                                static_cast<qsizetype>(
-                                                    presets::kFanPresets[position].listText.size())));
+    int position = 0;
+    for (const auto& fan : presets::kFanPresets)
+        cmbLüfter->insertItem(position++, text(fan.listText));
     // Filling an empty combo box selects its first item; the prompt stays until a pick.
     cmbLüfter->setCurrentIndex(-1);
     cmbLüfter->setEditText(text(kLüfterPrompt));
@@ -283,8 +287,8 @@ void frmMain::cmbLüfter_Click()
         return;
     // The maker's values are German number texts; written in the user's format they read
     // as the same values wherever the program runs.
-    txtCFM->setText(QString::fromStdString(presets::localValueText(fan->cfmText, m_format)));
-    txtKubik->setText(QString::fromStdString(presets::localValueText(fan->kubikText, m_format)));
+    txtCFM->setText(text(presets::localValueText(fan->cfmText, m_format)));
+    txtKubik->setText(text(presets::localValueText(fan->kubikText, m_format)));
     cmdCFM_Click();
     cmdKubik_Click();
 }
@@ -310,9 +314,10 @@ void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double 
     if (failure == conversion::ReadError::None)
         return;
 
-    const QString prompt = failure == conversion::ReadError::Overflow
-                               ? text(kTooLarge)
-                               : text(kNotANumber).arg(QString::fromStdString(m_format.decimalSeparator));
+    const QString prompt =
+        failure == conversion::ReadError::Overflow
+            ? text(kTooLarge)
+            : text(kNotANumber).arg(text(presets::localValueText("32,4", m_format)));
     toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
                          toolkit::MessageIcon::Warning);
     entry->setFocus();

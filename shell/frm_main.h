@@ -15,7 +15,7 @@ class QPushButton;
 namespace toolkit {
 class ComboBox;
 class TextBox;
-}
+} // namespace toolkit
 
 class QIcon;
 

@@ -140,8 +140,7 @@ TEST(ConvertRow, RecoversAfterAFailure)
     ASSERT_EQ(conversion::convertRow(entry, result, kCfm, germanFormat(), values),
               ReadError::NotANumber);
     entry.setText("100");
-    ASSERT_EQ(conversion::convertRow(entry, result, kCfm, germanFormat(), values),
-              ReadError::None);
+    ASSERT_EQ(conversion::convertRow(entry, result, kCfm, germanFormat(), values), ReadError::None);
     EXPECT_EQ(result.text(), "170");
 }
 

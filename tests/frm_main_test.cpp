@@ -41,8 +41,12 @@ void closeNextMessageBox(MessageBoxSeen& seen)
             return;
         }
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
-        seen = {box->windowTitle(), box->text(), box->icon(),
-                static_cast<int>(box->buttons().size()), true, accessible->role(),
+        seen = {box->windowTitle(),
+                box->text(),
+                box->icon(),
+                static_cast<int>(box->buttons().size()),
+                true,
+                accessible->role(),
                 accessible->text(QAccessible::Description)};
         QTest::keyClick(box, Qt::Key_Escape);
     });
@@ -152,8 +156,7 @@ void FrmMainTest::startsWithZerosAndFocusInCfm()
     QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
     QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("txtCFM"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Ventarion 1.2a - Brisholm Software"));
-    QCOMPARE(window->windowIcon().availableSizes(),
-             (QList<QSize>{{32, 32}, {64, 64}}));
+    QCOMPARE(window->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {64, 64}}));
     QVERIFY(!find<QLineEdit>("txtCFM2")->isEnabled());
     QVERIFY(!find<QLineEdit>("txtKubik2")->isEnabled());
 }
@@ -381,8 +384,7 @@ void FrmMainTest::filtersWhatIsTyped_data()
     QTest::addColumn<QString>("arrives");
     QTest::newRow("digits and comma") << QStringLiteral("32,4") << QStringLiteral("32,4");
     QTest::newRow("letters between digits") << QStringLiteral("a1b2") << QStringLiteral("12");
-    QTest::newRow("point minus plus space E")
-        << QStringLiteral(".-+ E5") << QStringLiteral("5");
+    QTest::newRow("point minus plus space E") << QStringLiteral(".-+ E5") << QStringLiteral("5");
     QTest::newRow("umlauts and euro") << QStringLiteral("äö€ß9") << QStringLiteral("9");
     QTest::newRow("several commas") << QStringLiteral("1,,2") << QStringLiteral("1,,2");
     QTest::newRow("limit of nine") << QStringLiteral("1,2,3,4,5,6") << QStringLiteral("1,2,3,4,5");
@@ -512,18 +514,16 @@ void FrmMainTest::pickFillsBothRows_data()
         int position;
         QStringList boxes;
     } picks[] = {
-        {"Delta", 0, {"80", "136", "136", "80"}},
-        {"Enermax 8", 1, {"40", "68", "68", "40"}},
-        {"Enermax 9", 2, {"55", "93", "93", "55"}},
-        {"Enermax 12", 3, {"95", "161", "161", "95"}},
-        {"Papst", 4, {"41", "70", "69", "41"}},
-        {"Titan", 5, {"32", "54", "54", "32"}},
-        {"YS-Tech 80", 6, {"49", "83", "83", "49"}},
-        {"YS-Tech 92", 7, {"40", "68", "68", "40"}},
+        {"Delta", 0, {"80", "136", "136", "80"}},    {"Enermax 8", 1, {"40", "68", "68", "40"}},
+        {"Enermax 9", 2, {"55", "93", "93", "55"}},  {"Enermax 12", 3, {"95", "161", "161", "95"}},
+        {"Papst", 4, {"41", "70", "69", "41"}},      {"Titan", 5, {"32", "54", "54", "32"}},
+        {"YS-Tech 80", 6, {"49", "83", "83", "49"}}, {"YS-Tech 92", 7, {"40", "68", "68", "40"}},
     };
     for (const auto& pick : picks) {
-        QTest::addRow("German %s", pick.name) << "," << "." << pick.position << pick.boxes;
-        QTest::addRow("English %s", pick.name) << "." << "," << pick.position << pick.boxes;
+        QTest::addRow("German %s", pick.name) << ","
+                                              << "." << pick.position << pick.boxes;
+        QTest::addRow("English %s", pick.name) << "."
+                                               << "," << pick.position << pick.boxes;
     }
 }
 
@@ -615,9 +615,8 @@ void FrmMainTest::accessKeyOpensDatei()
 void FrmMainTest::beendenEndsTheProgram()
 {
     find<QLineEdit>("txtCFM")->setText(QStringLiteral("123"));
-    QTimer::singleShot(0, [this] {
-        window->findChild<QAction*>(QStringLiteral("cmdBeenden"))->trigger();
-    });
+    QTimer::singleShot(
+        0, [this] { window->findChild<QAction*>(QStringLiteral("cmdBeenden"))->trigger(); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window->isVisible());
     QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
@@ -639,8 +638,8 @@ void FrmMainTest::screenReaderTellsControlsApart()
         QVERIFY(accessible);
         names << accessible->text(QAccessible::Name);
     }
-    QCOMPARE(names, (QStringList{"CFM-Eingabe", "Ergebnis in m³/h", "m³/h-Eingabe",
-                                 "Ergebnis in CFM"}));
+    QCOMPARE(names,
+             (QStringList{"CFM-Eingabe", "Ergebnis in m³/h", "m³/h-Eingabe", "Ergebnis in CFM"}));
     // On Linux Qt names a combo box by its text; the label relation carries its name.
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(find<QWidget>("cmbLüfter"));
     const auto labelledBy = list->relations(QAccessible::Label);

@@ -64,11 +64,11 @@ void IconTest::windowsIconIs32PixelsAt4Bits()
     QVERIFY(data.size() > 22 + 40);
     const auto u8 = [&](int at) { return static_cast<unsigned char>(data[at]); };
     const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(data.constData() + at); };
-    QCOMPARE(u16(2), quint16(1)); // an icon
-    QCOMPARE(u16(4), quint16(1)); // one image
-    QCOMPARE(u8(6), 32);          // width
-    QCOMPARE(u8(7), 32);          // height
-    QCOMPARE(u8(8), 16);          // colours
+    QCOMPARE(u16(2), quint16(1));     // an icon
+    QCOMPARE(u16(4), quint16(1));     // one image
+    QCOMPARE(u8(6), 32);              // width
+    QCOMPARE(u8(7), 32);              // height
+    QCOMPARE(u8(8), 16);              // colours
     QCOMPARE(u16(6 + 6), quint16(4)); // bits per pixel
     const int image = static_cast<int>(qFromLittleEndian<quint32>(data.constData() + 18));
     QCOMPARE(u16(image + 14), quint16(4));

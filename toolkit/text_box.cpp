@@ -74,8 +74,8 @@ QString TextBox::acceptTyped(const QString& typed)
     QString accepted;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         // A character outside the basic plane arrives as a surrogate pair and counts once.
-        const bool pair = typed[i].isHighSurrogate() && i + 1 < typed.size() &&
-                          typed[i + 1].isLowSurrogate();
+        const bool pair =
+            typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate();
         std::int16_t code = codeOf(typed[i]);
         if (m_keyPress)
             m_keyPress(code);

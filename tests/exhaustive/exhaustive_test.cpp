@@ -77,8 +77,7 @@ void mismatch(Tally& tally, std::uint64_t entry, const char* row, const char* wh
     std::lock_guard lock(reportLock);
     if (reported++ < 20)
         std::printf("MISMATCH entry %llu row %s %s: got \"%s\", want \"%s\"\n",
-                    static_cast<unsigned long long>(entry), row, what, got.c_str(),
-                    want.c_str());
+                    static_cast<unsigned long long>(entry), row, what, got.c_str(), want.c_str());
 }
 
 void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
@@ -110,14 +109,13 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
             mismatch(tally, n, row.name, "entry", entry.m_text, entryAtEnd);
 
         // The number's own seven-digit form, without passing through single precision.
-        const auto ownDigits =
-            reference::divideHalfEven(n, n >= 10000000 ? reference::pow10(
-                                                             static_cast<int>(typed.size()) - 7)
-                                                       : 1);
-        const std::uint64_t own = static_cast<std::uint64_t>(ownDigits) *
-                                  (n >= 10000000 ? static_cast<std::uint64_t>(reference::pow10(
-                                                       static_cast<int>(typed.size()) - 7))
-                                                 : 1);
+        const auto ownDigits = reference::divideHalfEven(
+            n, n >= 10000000 ? reference::pow10(static_cast<int>(typed.size()) - 7) : 1);
+        const std::uint64_t own =
+            static_cast<std::uint64_t>(ownDigits) *
+            (n >= 10000000
+                 ? static_cast<std::uint64_t>(reference::pow10(static_cast<int>(typed.size()) - 7))
+                 : 1);
         std::int64_t shownEntry = 0;
         reference::readRounded(entry.m_text, shownEntry);
         if (static_cast<std::uint64_t>(shownEntry) != own && row.numerator == 1698)
@@ -128,8 +126,7 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
             std::int64_t shown = 0;
             reference::readRounded(result.m_text, shown);
             const auto exact = static_cast<std::int64_t>(reference::divideHalfEven(
-                static_cast<reference::u128>(n) * static_cast<std::uint64_t>(row.numerator),
-                1000));
+                static_cast<reference::u128>(n) * static_cast<std::uint64_t>(row.numerator), 1000));
             const std::int64_t deviation = std::llabs(shown - exact);
             if (deviation == 1)
                 ++tally.oneOff;
@@ -138,8 +135,8 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
                 tally.largestDeviationEntry = n;
             }
             if (deviation > 1)
-                mismatch(tally, n, row.name, "plain result off by more than one",
-                         result.m_text, std::to_string(exact));
+                mismatch(tally, n, row.name, "plain result off by more than one", result.m_text,
+                         std::to_string(exact));
         } else {
             ++tally.exponentResults;
         }

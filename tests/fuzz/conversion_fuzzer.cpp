@@ -18,9 +18,9 @@
 namespace {
 
 const conversion::NumberFormat kFormats[] = {
-    {",", "."},        // German
-    {".", ","},        // English
-    {",", "\u202f"},   // French
+    {",", "."},      // German
+    {".", ","},      // English
+    {",", "\u202f"}, // French
 };
 
 class Box final : public conversion::TextHolder {
@@ -69,16 +69,14 @@ void checkReader(const std::string& text, const conversion::NumberFormat& format
         fail("rule (b) value", text);
 }
 
-void checkConversion(const std::string& text, const conversion::NumberFormat& format,
-                     double factor)
+void checkConversion(const std::string& text, const conversion::NumberFormat& format, double factor)
 {
     Box entry(text);
     Box result("0");
     conversion::WorkingValues values;
     const auto error = conversion::convertRow(entry, result, factor, format, values);
     if (error != conversion::ReadError::None) {
-        if (error != conversion::ReadError::NotANumber &&
-            error != conversion::ReadError::Overflow)
+        if (error != conversion::ReadError::NotANumber && error != conversion::ReadError::Overflow)
             fail("unexpected conversion error", text);
         if (entry.m_text != (text.empty() ? std::string("0") : text))
             fail("entry changed by a failed conversion", text);
@@ -133,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const auto& format = kFormats[data[0] % 3];
-    const double factor = (data[0] & 4) ? conversion::kCubicMetresPerHourToCfm
-                                        : conversion::kCfmToCubicMetresPerHour;
+    const double factor =
+        (data[0] & 4) ? conversion::kCubicMetresPerHourToCfm : conversion::kCfmToCubicMetresPerHour;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     checkReader(text, format);
     checkConversion(text, format, factor);
