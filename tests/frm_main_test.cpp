@@ -134,6 +134,13 @@ QStringList boxTexts(QWidget* window)
 
 void FrmMainTest::initTestCase()
 {
+    if (qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA")) {
+        // As on a system without Tahoma and without Wine's fonts: the substitute must fit.
+        toolkit::nameApplication();
+        toolkit::provideTahoma(QStringLiteral("/nonexistent"));
+        toolkit::installGermanTranslation(*qApp);
+        return;
+    }
     toolkit::setUpApplication(*qApp);
 }
 
@@ -261,6 +268,8 @@ void FrmMainTest::showsEveryTextWhole()
 
 void FrmMainTest::usesTahoma()
 {
+    if (qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA"))
+        QSKIP("Tahoma is not there on purpose");
     const QFontInfo window8(window->font());
     QCOMPARE(window8.family(), QStringLiteral("Tahoma"));
     QCOMPARE(window->font().pointSizeF(), 8.25);

@@ -12,13 +12,13 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 } // namespace
 
-void provideTahoma()
+void provideTahoma(const QString& wineFonts)
 {
     if (QFontDatabase::families().contains(kTahoma))
         return;
     // Only the regular face: FreeType draws Wine's bold face with hairline strokes, so bold
     // text is emboldened from the regular outlines instead.
-    const QString wineTahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    const QString wineTahoma = wineFonts + QStringLiteral("/tahoma.ttf");
     if (QFile::exists(wineTahoma))
         QFontDatabase::addApplicationFont(wineTahoma);
     // Used only where neither exists; their widths come closest to Tahoma's.
