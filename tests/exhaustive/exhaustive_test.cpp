@@ -163,7 +163,7 @@ int main(int argc, char* argv[])
     }
 
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    constexpr std::uint64_t kChunk = 1 << 20;
+    constexpr std::uint64_t kChunk = 1 << 16;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> chunks; // first entry index, count
     for (const Run& run : runs) {
         const std::uint64_t count = (run.last - run.first) / run.stride + 1;
