@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "message_box.h"
 
+#include <QAccessible>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -42,6 +43,13 @@ void setUpApplication(QCoreApplication& app)
 // WarmUp is the first base, so its work starts before Qt's.
 Application::Application(int& argc, char** argv) : WarmUp(), QApplication(argc, argv)
 {
+    // Qt lists the fonts on the first use of one, and its accessibility bridge asks the
+    // session bus whether a screen reader runs on the first change of a text. Neither needs
+    // the other, so they overlap here.
+    readFontDatabase();
+#if QT_CONFIG(accessibility)
+    QAccessible::isActive();
+#endif
     WarmUp::wait();
     setUpApplication(*this);
 }

@@ -1,5 +1,8 @@
 #include "warm_up.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #ifdef VENTARION_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -12,6 +15,13 @@ WarmUp::WarmUp()
     // Joined before Qt reads fonts; fontconfig would keep one configuration even if not.
     m_fonts = std::thread([] { FcInit(); });
 #endif
+}
+
+void WarmUp::readFontDatabase()
+{
+    wait();
+    // QFontDatabase is thread-safe; the main thread finds the list made when it needs a font.
+    m_fonts = std::thread([] { QFontDatabase::families(); });
 }
 
 WarmUp::~WarmUp()

@@ -4,9 +4,11 @@
 
 namespace toolkit {
 
-// Work that the first frame waits for but that needs no window system: reading the font
-// configuration, a good third of the start's instructions. It runs on a second core while
-// Qt connects to the display and loads its plugins; wait() joins it before fonts are used.
+// Work that the first frame waits for, done on a second core while the main thread does
+// something else. Construction starts reading the font configuration, a good third of the
+// start's instructions, while Qt connects to the display and loads its plugins. Once the
+// application object exists, readFontDatabase() lets Qt list the fonts in the background.
+// wait() joins what runs.
 class WarmUp {
 public:
     WarmUp();
@@ -14,6 +16,7 @@ public:
     WarmUp(const WarmUp&) = delete;
     WarmUp& operator=(const WarmUp&) = delete;
 
+    void readFontDatabase();
     void wait();
 
 private:
