@@ -26,25 +26,15 @@ void textToRounded(benchmark::State& state)
 }
 BENCHMARK(textToRounded);
 
-void singleToTextPlain(benchmark::State& state)
+void singleToText(benchmark::State& state, float value)
 {
-    float value = 10016.502f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(value);
         benchmark::DoNotOptimize(conversion::singleToText(value, kGerman));
     }
 }
-BENCHMARK(singleToTextPlain);
-
-void singleToTextExponent(benchmark::State& state)
-{
-    float value = 20962962.0f;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(value);
-        benchmark::DoNotOptimize(conversion::singleToText(value, kGerman));
-    }
-}
-BENCHMARK(singleToTextExponent);
+BENCHMARK_CAPTURE(singleToText, plain, 10016.502f);
+BENCHMARK_CAPTURE(singleToText, exponent, 20962962.0f);
 
 class Box final : public conversion::TextHolder {
 public:

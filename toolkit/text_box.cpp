@@ -99,34 +99,21 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
+    event->accept();
 
+    const bool control = (*typed > 0 && *typed < 32) || *typed == kCtrlBackspace;
+    if (!control) {
+        insert(acceptTyped(event->text()));
+        return;
+    }
+    // Editing keys and Ctrl shortcuts: the handler decides, the line edit acts.
     std::int16_t code = *typed;
     if (m_keyPress)
         m_keyPress(code);
-    if (code == 0) {
-        event->accept();
-        return;
-    }
-
-    const bool control = code > 0 && code < 32;
-    if (code == *typed && (control || code == kCtrlBackspace)) {
-        // Editing keys and Ctrl shortcuts that the handler let through work as usual.
+    if (code == *typed)
         QLineEdit::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    if (control)
-        return; // a handler turned one control character into another: nothing to type
-
-    QString character = code == *typed && !event->text().isEmpty()
-                            ? event->text()
-                            : QString(QChar(static_cast<char16_t>(code)));
-    if (character.front().isHighSurrogate())
-        character.truncate(2);
-    else
-        character.truncate(1);
-    if (roomForTyping() >= 1)
-        insert(character);
+    else if (code >= 32 && roomForTyping() >= 1)
+        insert(QChar(static_cast<char16_t>(code))); // a handler turned it into a character
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event)
