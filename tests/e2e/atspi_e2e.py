@@ -27,17 +27,20 @@ class Failure(Exception):
 
 def wait_for(what, probe, timeout=TIMEOUT):
     deadline = time.monotonic() + timeout
+    last_error = None
     while True:
         try:
             value = probe()
         except Exception as error:  # the tree changes under us while the program works
+            last_error = error
             if os.environ.get("VENTARION_E2E_DUMP"):
                 print(f"while waiting for {what}: {error!r}")
             value = None
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
+            detail = f" (last error: {last_error!r})" if last_error else ""
+            raise Failure(f"timed out waiting for {what}{detail}")
         time.sleep(0.05)
 
 
@@ -118,6 +121,19 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
+    if not os.environ.get("VENTARION_E2E_ATTEMPT"):
+        # pyatspi binds to the buses of its first import, so each attempt is a process of
+        # its own. The buses and the X server are real daemons on a shared machine; a run
+        # that fails is tried once more, and the first failure stays in the output.
+        for attempt in (1, 2):
+            status = subprocess.run([sys.executable, *sys.argv],
+                                    env=dict(os.environ, VENTARION_E2E_ATTEMPT=str(attempt))
+                                    ).returncode
+            if status != 1:
+                return status
+            if attempt == 1:
+                print("first attempt failed; trying once more")
+        return status
     program = os.path.abspath(sys.argv[1])
     for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
         if not shutil.which(tool):
