@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -169,10 +170,9 @@ ReadResult<float> textToRounded(std::string_view text, const NumberFormat& forma
 
 std::string singleToText(float value, const NumberFormat& format)
 {
+    assert(std::isfinite(value));
     if (value == 0.0f)
         return "0"; // negative zero too
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
 
     // Seven significant digits, rounded by the standard library: "-1.234568e+07".
     std::array<char, 32> buffer{};
@@ -232,6 +232,19 @@ std::string singleToText(float value, const NumberFormat& format)
         out += significand;
     }
     return out;
+}
+
+std::string localNumberText(std::string_view germanText, const NumberFormat& format)
+{
+    // Without digit grouping, the comma is the only separator to replace.
+    std::string text;
+    for (const char c : germanText) {
+        if (c == ',')
+            text += format.decimalSeparator;
+        else
+            text.push_back(c);
+    }
+    return text;
 }
 
 } // namespace conversion

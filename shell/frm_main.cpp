@@ -287,8 +287,8 @@ void frmMain::cmbLüfter_Click()
         return;
     // The maker's values are German number texts; written in the user's format they read
     // as the same values wherever the program runs.
-    txtCFM->setText(text(presets::localValueText(fan->cfmText, m_format)));
-    txtKubik->setText(text(presets::localValueText(fan->kubikText, m_format)));
+    txtCFM->setText(text(conversion::localNumberText(fan->cfmText, m_format)));
+    txtKubik->setText(text(conversion::localNumberText(fan->kubikText, m_format)));
     cmdCFM_Click();
     cmdKubik_Click();
 }
@@ -317,7 +317,7 @@ void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double 
     const QString prompt =
         failure == conversion::ReadError::Overflow
             ? text(kTooLarge)
-            : text(kNotANumber).arg(text(presets::localValueText("32,4", m_format)));
+            : text(kNotANumber).arg(text(conversion::localNumberText("32,4", m_format)));
     toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
                          toolkit::MessageIcon::Warning);
     entry->setFocus();

@@ -67,12 +67,4 @@ TEST(FanPresets, FindsTheExactListTextOnly)
     EXPECT_EQ(presets::findPreset(""), nullptr);
 }
 
-TEST(FanPresets, ValueTextsFollowTheUserFormat)
-{
-    EXPECT_EQ(presets::localValueText("32,4", conversion::germanFormat()), "32,4");
-    EXPECT_EQ(presets::localValueText("32,4", {".", ","}), "32.4");
-    EXPECT_EQ(presets::localValueText("136", {".", ","}), "136");
-    EXPECT_EQ(presets::localValueText("54,3", {"\u066b", "\u066c"}), "54\u066b3");
-}
-
 } // namespace

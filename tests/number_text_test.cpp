@@ -157,4 +157,19 @@ TEST(SingleToText, ReadsBackToTheSameSevenDigits)
     }
 }
 
+TEST(LocalNumberText, ReadsAsTheGermanValueInTheUserFormat)
+{
+    EXPECT_EQ(conversion::localNumberText("32,4", germanFormat()), "32,4");
+    EXPECT_EQ(conversion::localNumberText("32,4", kEnglish), "32.4");
+    EXPECT_EQ(conversion::localNumberText("136", kEnglish), "136");
+    EXPECT_EQ(conversion::localNumberText("54,3", {"\u066b", "\u066c"}), "54\u066b3");
+    // Read in the user's format, the rewritten text is the value the German text stands for.
+    for (const NumberFormat& format : {germanFormat(), kEnglish, kFrench}) {
+        const auto local =
+            conversion::readNumber(conversion::localNumberText("40,1", format), format);
+        ASSERT_TRUE(local) << format.decimalSeparator;
+        EXPECT_EQ(local.value, conversion::readNumber("40,1", germanFormat()).value);
+    }
+}
+
 } // namespace
