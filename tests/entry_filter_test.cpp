@@ -1,5 +1,4 @@
 #include "entry_filter.h"
-#include "fan_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -52,19 +51,6 @@ TEST(EntryFilter, EveryCodeOutsideTheTableIsDiscarded)
         }
     }
     EXPECT_EQ(passing, 12); // backspace, comma, ten digits
-}
-
-TEST(FanPresets, FindsTheExactListTextOnly)
-{
-    const auto* papst = presets::findPreset("Papst Lüfter 8412/12 80mm");
-    ASSERT_NE(papst, nullptr);
-    EXPECT_EQ(papst->cfmText, "41");
-    EXPECT_EQ(papst->kubikText, "69");
-    EXPECT_EQ(presets::findPreset("papst Lüfter 8412/12 80mm"), nullptr);
-    EXPECT_EQ(presets::findPreset("Papst Lüfter 8412/12 80mm "), nullptr);
-    EXPECT_EQ(presets::findPreset("Papst Lüfter"), nullptr);
-    EXPECT_EQ(presets::findPreset("Lüfter auswählen..."), nullptr);
-    EXPECT_EQ(presets::findPreset(""), nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "number_text.h"
+#include "support/conversion_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ using conversion::ReadError;
 
 namespace {
 
-const NumberFormat kEnglish{".", ","};
-const NumberFormat kFrench{",", "\u202f"};
+const NumberFormat kEnglish = testsupport::englishFormat();
+const NumberFormat kFrench = testsupport::frenchFormat();
 
 struct WholeCase {
     const char* name;
