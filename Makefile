@@ -15,7 +15,8 @@ PACKAGES := cmake make g++ pkg-config dpkg-dev qt6-base-dev qt6-translations-l10
 BENCH_PACKAGES := libx11-dev libxdamage-dev libbenchmark-dev xvfb xauth dbus-bin
 VERIFY_PACKAGES := clang libclang-rt-14-dev
 
-FUZZ_DIR ?= build-fuzz
+# Where the fuzz preset builds.
+FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 60
 BENCH_PAIRS ?= 15
 
@@ -64,8 +65,8 @@ verify:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS) -LE exhaustive
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTARION_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
 	i=0; while IFS= read -r line; do i=$$((i+1)); printf '%s' "$$line" > $(FUZZ_DIR)/corpus/seed$$i; done < tests/fuzz/seeds.txt
 	cd $(FUZZ_DIR) && { ./bin/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
