@@ -1,13 +1,21 @@
-# Builds the Debian package as Debian builds its own: with the hardening flags of
-# dpkg-buildflags, and reproducibly, so that the same commit gives the same bytes wherever it
-# is built. Only what the package holds is built.
+# Builds the Debian package as Debian builds its own: from an empty folder, with the
+# hardening flags of dpkg-buildflags, and reproducibly, so that the same commit gives the same
+# bytes wherever it is built. Only what the package holds is built.
 #   cmake -DBUILD=<folder> [-DJOBS=n] -P packaging/build_deb.cmake
-# The package lands in <folder>. SOURCE_DATE_EPOCH, when set, wins over the last commit's time.
+# The package lands in <folder>, which is emptied first. SOURCE_DATE_EPOCH, when set, wins
+# over the last commit's time.
 get_filename_component(source "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 if(NOT BUILD)
     message(FATAL_ERROR "usage: cmake -DBUILD=<folder> -P ${CMAKE_CURRENT_LIST_FILE}")
 endif()
 get_filename_component(build "${BUILD}" ABSOLUTE)
+# Empties only a folder that is missing, empty or an earlier build.
+file(GLOB existing "${build}/*")
+string(FIND "${source}/" "${build}/" holds_source)
+if(holds_source EQUAL 0 OR (existing AND NOT EXISTS "${build}/CMakeCache.txt"))
+    message(FATAL_ERROR "${build} is not a build folder: not emptying it")
+endif()
+file(REMOVE_RECURSE "${build}")
 if(NOT JOBS)
     cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
 endif()

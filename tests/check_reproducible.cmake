@@ -1,6 +1,8 @@
 # Builds the Debian package twice, in two different folders, as `make deb` does, and expects
-# the same bytes both times. Then checks that the program in it is hardened.
-#   cmake -DSOURCE=... -DWORK=... -DJOBS=... -P check_reproducible.cmake
+# the same bytes both times. Then checks that the program in it is hardened. The two builds
+# are separate steps, so that ctest runs them side by side.
+#   cmake -DSOURCE=... -DWORK=... -DJOBS=... -DFOLDER=one|two -P check_reproducible.cmake
+#   cmake -DWORK=... -P check_reproducible.cmake      compares the two
 foreach(tool dpkg-buildflags dpkg-deb readelf git)
     find_program(found_${tool} ${tool})
     if(NOT found_${tool})
@@ -15,16 +17,23 @@ if(NOT status EQUAL 0 AND NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     return()
 endif()
 
-file(REMOVE_RECURSE "${WORK}")
-set(sums "")
-foreach(folder one two)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -DBUILD=${WORK}/${folder} -DJOBS=${JOBS}
+if(FOLDER)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -DBUILD=${WORK}/${FOLDER} -DJOBS=${JOBS}
                             -P "${SOURCE}/packaging/build_deb.cmake"
                     RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
     if(NOT status EQUAL 0)
-        message(FATAL_ERROR "the package build in ${WORK}/${folder} failed:\n${log}")
+        message(FATAL_ERROR "the package build in ${WORK}/${FOLDER} failed:\n${log}")
     endif()
+    message("built in ${WORK}/${FOLDER}")
+    return()
+endif()
+
+set(sums "")
+foreach(folder one two)
     file(GLOB deb "${WORK}/${folder}/*.deb")
+    if(NOT deb)
+        message(FATAL_ERROR "no package in ${WORK}/${folder}: its build step failed")
+    endif()
     file(SHA256 "${deb}" sum)
     message("${sum}  ${deb}")
     list(APPEND sums ${sum})
@@ -37,6 +46,7 @@ if(NOT first STREQUAL second)
     # Name what differs: the file list with its times, or the program.
     foreach(folder one two)
         execute_process(COMMAND dpkg-deb --contents "${deb_${folder}}" OUTPUT_VARIABLE list_${folder})
+        file(REMOVE_RECURSE "${WORK}/x_${folder}")
         execute_process(COMMAND dpkg-deb -x "${deb_${folder}}" "${WORK}/x_${folder}")
         file(SHA256 "${WORK}/x_${folder}/usr/bin/ventarion" program_${folder})
     endforeach()
@@ -46,6 +56,7 @@ if(NOT first STREQUAL second)
 endif()
 
 # Hardened: immediate binding, read-only relocations, a stack protector; no search path.
+file(REMOVE_RECURSE "${WORK}/unpacked")
 execute_process(COMMAND dpkg-deb -x "${deb_one}" "${WORK}/unpacked")
 execute_process(COMMAND readelf --dynamic --program-headers --dyn-syms -W
                         "${WORK}/unpacked/usr/bin/ventarion" OUTPUT_VARIABLE elf)
