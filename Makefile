@@ -10,10 +10,14 @@ PACKAGES := cmake make g++ pkg-config dpkg-dev qt6-base-dev qt6-translations-l10
 	libfontconfig-dev \
 	fonts-wine xvfb xauth desktop-file-utils appstream binutils-mingw-w64-x86-64 \
 	gcc-mingw-w64-x86-64 python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin xdotool
+# The package's checks, the manual page and the Wayland test.
+PACKAGES += lintian man-db git weston qt6-wayland
 
 # What `make bench` and `make verify` need on top.
 BENCH_PACKAGES := libx11-dev libxdamage-dev libbenchmark-dev xvfb xauth dbus-bin
 VERIFY_PACKAGES := clang libclang-rt-14-dev
+# What `make screenshot` needs on top.
+SCREENSHOT_PACKAGES := xvfb xauth xdotool openbox imagemagick fonts-wine
 
 # Where the fuzz preset builds.
 FUZZ_DIR := build-fuzz
@@ -73,5 +77,16 @@ verify:
 		-print_final_stats=1 corpus > fuzz.log 2>&1; status=$$?; \
 		grep -E "^(Done|stat::|SUMMARY|violated)|ERROR|runtime error" fuzz.log; exit $$status; }
 
+# The Debian package as Debian builds its own: hardened and reproducible.
+.PHONY: deb screenshot
+deb:
+	$(MAKE) deps
+	cmake -DBUILD=build-deb -DJOBS=$(JOBS) -P packaging/build_deb.cmake
+
+# docs/ventarion.png, the README's picture, from the real program under Xvfb.
+screenshot:
+	$(MAKE) build EXTRA_PACKAGES="$(SCREENSHOT_PACKAGES)"
+	docs/screenshot.sh $(BUILD_DIR)/bin/ventarion docs/ventarion.png
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR) build-deb

@@ -1,4 +1,5 @@
 #include "application.h"
+#include "display.h"
 #include "frm_main.h"
 #include "regional_format.h"
 
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (toolkit::reportMissingDisplay())
+        return toolkit::Application::kFailureExitCode;
     toolkit::Application app(argc, argv);
     try {
         shell::frmMain window(toolkit::systemNumberFormat());
