@@ -9,8 +9,10 @@ namespace toolkit {
 
 void fixWindowFrame(QWidget* window)
 {
+    // On Windows, the fixed-size hint also drops the sizing border.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
     window->setFixedSize(window->sizeHint());
 }
 
