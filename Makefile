@@ -26,7 +26,7 @@ BENCH_PAIRS ?= 15
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench verify clean
+.PHONY: all deps configure build run test bench verify clean windows
 
 all: build
 
@@ -89,4 +89,23 @@ screenshot:
 	docs/screenshot.sh $(BUILD_DIR)/bin/ventarion docs/ventarion.png
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR) build-deb
+	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR) build-deb $(WINDOWS_DIR)
+
+# Windows: a static Qt for MinGW-w64 (built once, kept in the user's cache), the cross build
+# into build-windows/, its tests under Wine and the packages (NSIS installer and ZIP).
+WINDOWS_DIR ?= build-windows
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine nsis python3-pefile ninja-build \
+	imagemagick tesseract-ocr tesseract-ocr-eng
+HOST_CMAKE_DIR = /usr/lib/$(shell dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
+
+windows:
+	$(MAKE) deps EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
+	qt=$$(sh packaging/windows/build-qt.sh) && \
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/toolchain-mingw64.cmake \
+		-DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" \
+		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=$(HOST_CMAKE_DIR) $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
+	cd $(WINDOWS_DIR) && cpack
+	@ls -l $(WINDOWS_DIR)/bin/ventarion.exe $(WINDOWS_DIR)/ventarion_*_win64.*

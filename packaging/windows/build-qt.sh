@@ -1,0 +1,117 @@
+#!/bin/sh
+# Builds a static qtbase for 64-bit Windows from Debian's qt6-base source, with Debian's own
+# moc, rcc and uic as host tools, and prints its install prefix. The result is cached under
+# ${XDG_CACHE_HOME:-$HOME/.cache}/ventarion/, keyed by Qt's version and the configure options,
+# so that later runs on the same machine reuse it.
+#
+#   QT_JOBS   parallel compile jobs (default: the cores, at most 8)
+set -eu
+exec 3>&1 1>&2
+
+here=$(cd "$(dirname "$0")" && pwd)
+cores=$(nproc 2>/dev/null || echo 2)
+jobs=${QT_JOBS:-$((cores < 8 ? cores : 8))}
+# The host tools must be the same version as the Qt they serve.
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+upstream=${version%%+*}
+host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
+
+# Core, Gui, Widgets and Test with the windows and offscreen platforms and the windowsvista
+# style. OpenGL stays dynamically loaded (the windows platform does not build without it);
+# tablets are off, since the Debian source has no wintab. Without Direct2D, Qt 6.4 leaves
+# the DirectWrite 3 font database out of Gui while the windows platform still calls it, so
+# that is off too and the platform keeps its GDI font database.
+options="-DCMAKE_BUILD_TYPE=Release
+-DBUILD_SHARED_LIBS=OFF
+-DFEATURE_static_runtime=ON
+-DQT_BUILD_EXAMPLES=OFF
+-DQT_BUILD_TESTS=OFF
+-DQT_BUILD_BENCHMARKS=OFF
+-DQT_HOST_PATH=/usr
+-DQT_HOST_PATH_CMAKE_DIR=$host_cmake
+-DINPUT_opengl=dynamic
+-DFEATURE_tabletevent=OFF
+-DFEATURE_network=OFF
+-DFEATURE_sql=OFF
+-DFEATURE_xml=OFF
+-DFEATURE_dbus=OFF
+-DFEATURE_concurrent=OFF
+-DFEATURE_printsupport=OFF
+-DFEATURE_direct2d=OFF
+-DFEATURE_directwrite3=OFF
+-DFEATURE_zstd=OFF
+-DFEATURE_jpeg=OFF"
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/ventarion
+key=$(printf '%s\n%s\n' "$version" "$options" | cat - "$here/toolchain-mingw64.cmake" |
+      sha256sum | cut -c1-12)
+prefix=$cache/qt-$upstream-mingw64-static-$key
+if [ -f "$prefix/.complete" ]; then
+    echo "Qt $upstream for Windows: $prefix (cached)"
+    echo "$prefix" >&3
+    exit 0
+fi
+
+work=$cache/qt-$upstream-work-$key
+rm -rf "$work" "$prefix"
+mkdir -p "$work/lists/partial" "$work/parts" "$prefix"
+# The Qt build records its toolchain file; keep a copy beside the Qt it built.
+cp "$here/toolchain-mingw64.cmake" "$prefix/"
+
+# Source lines for the archives that /etc/apt already uses for this release, in a list of
+# our own, so that /etc/apt stays as it is.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+{
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        awk -v rel="$codename" '$1 == "deb" { line = $0; sub(/^deb/, "deb-src", line);
+            n = split(line, f, " "); for (i = 2; i <= n; i++) if (f[i] !~ /^\[/ && f[i] ~ /:\/\//) break;
+            if (index(f[i + 1], rel) == 1) print line }'
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        awk -v rel="$codename" '
+            function flush(  n, s, i, suite) {
+                if (types ~ /(^| )deb( |$)/ && enabled != "no") {
+                    n = split(suites, s, " ")
+                    for (i = 1; i <= n; i++) if (index(s[i], rel) == 1)
+                        printf "deb-src %s%s %s %s\n", (key != "" ? "[signed-by=" key "] " : ""), uri, s[i], comps
+                }
+                types = uri = suites = comps = key = enabled = ""
+            }
+            /^[ \t]*#/ { next }
+            /^[ \t]*$/ { flush(); next }
+            { field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ +/, "") }
+            field == "types" { types = $0 } field == "uris" { uri = $1 }
+            field == "suites" { suites = $0 } field == "components" { comps = $0 }
+            field == "signed-by" { key = $1 } field == "enabled" { enabled = tolower($0) }
+            END { flush() }' "$f"
+    done
+} > "$work/sources.list"
+echo "Source lines:"; cat "$work/sources.list"
+[ -s "$work/sources.list" ] || { echo "No archive for $codename in /etc/apt"; exit 1; }
+
+apt_private="-o Dir::Etc::sourcelist=$work/sources.list -o Dir::Etc::sourceparts=$work/parts
+-o Dir::State::lists=$work/lists"
+start=$(date +%s)
+# shellcheck disable=SC2086
+apt-get $apt_private update -q
+# shellcheck disable=SC2086
+(cd "$work" && apt-get $apt_private source -q "qt6-base=$version")
+src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)
+[ -n "$src" ] || { echo "apt-get source gave no qt6-base tree"; exit 1; }
+fetched=$(date +%s)
+
+# shellcheck disable=SC2086
+cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/toolchain-mingw64.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" $options
+configured=$(date +%s)
+cmake --build "$work/build" --parallel "$jobs"
+built=$(date +%s)
+cmake --install "$work/build"
+rm -rf "$work"
+
+printf 'qtbase %s\n%s\n' "$version" "$options" > "$prefix/.complete"
+echo "Qt $upstream for Windows in $prefix: fetched in $((fetched - start)) s," \
+     "configured in $((configured - fetched)) s, built in $((built - configured)) s," \
+     "$(du -sh "$prefix" | cut -f1) installed"
+echo "$prefix" >&3

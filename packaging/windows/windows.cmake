@@ -1,0 +1,32 @@
+# The Windows packages: a 64-bit NSIS installer and a ZIP that holds the program.
+
+set(CPACK_GENERATOR "NSIS;ZIP")
+set(CPACK_PACKAGE_FILE_NAME "ventarion_${PROJECT_VERSION}_win64")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${VENTARION_NAME}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${VENTARION_NAME}")
+# The Start menu entry.
+set(CPACK_PACKAGE_EXECUTABLES "ventarion;${VENTARION_NAME}")
+
+set(CPACK_NSIS_EXECUTABLE "${CMAKE_CURRENT_LIST_DIR}/makensis-amd64")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME "${VENTARION_NAME}")
+set(CPACK_NSIS_PACKAGE_NAME "${VENTARION_NAME}")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "ventarion.exe")
+set(CPACK_NSIS_MUI_ICON "${VENTARION_ICON_DIR}/ventarion.ico")
+set(CPACK_NSIS_MUI_UNIICON "${VENTARION_ICON_DIR}/ventarion.ico")
+set(CPACK_NSIS_URL_INFO_ABOUT "https://www.brisholm.example")
+set(CPACK_NSIS_CONTACT "info@brisholm.example")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+
+# The program and its licence at the top of the ZIP.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+
+# The licence from the build machine, copied into the build (CPack wants it at configure time).
+set(VENTARION_LICENSE_TEXT "/usr/share/common-licenses/GPL-3" CACHE FILEPATH
+    "The text of the GNU General Public License, version 3")
+set(_licence "${CMAKE_CURRENT_BINARY_DIR}/COPYING.txt")
+configure_file("${VENTARION_LICENSE_TEXT}" "${_licence}" COPYONLY)
+install(FILES "${_licence}" DESTINATION .)
+set(CPACK_RESOURCE_FILE_LICENSE "${_licence}")

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""Runs the real program under Wine on an X display (Xvfb), with Qt's windows platform, and
+uses it as a person would: the window opens with its caption at its client size, "100" and
+Berechne give "170", and Datei > Beenden ends it with status 0. Reads the result boxes from
+screenshots, which stay in WORK_DIR to be looked at.
+
+    smoke_window.py EXE WINDOW_PROBE WORK_DIR WINE_PREFIX_SCRIPT
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+CAPTION = "Ventarion 1.2a - Brisholm Software"
+# The client area below the menu bar, in pixels at 96 dpi (15 twips a pixel).
+CLIENT_WIDTH, CLIENT_HEIGHT = 5580 // 15, 4500 // 15
+TWIPS = 15
+
+exe, probe, work, prefix_script = sys.argv[1:5]
+prefix = os.path.join(work, "wine")
+failures = []
+
+
+def check(condition, expected, seen):
+    if not condition:
+        failures.append(f"expected {expected}, saw {seen!r}")
+    return condition
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as pipe:
+        display = pipe.readline().strip()
+    if not display:
+        server.kill()
+        sys.exit("FAIL: Xvfb did not start")
+    return server, ":" + display
+
+
+def run(env, *args, timeout=30):
+    return subprocess.run(list(args), env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True, errors="replace", timeout=timeout)
+
+
+def screenshot(env, name):
+    path = os.path.join(work, name)
+    run(env, "import", "-window", "root", path)
+    return path
+
+
+def read_box(env, shot, origin, left, top, width, height, name):
+    """The digits in one box of the screenshot, as OCR reads them."""
+    x, y = origin[0] + left // TWIPS, origin[1] + top // TWIPS
+    crop = os.path.join(work, name + ".png")
+    # Inside the box's border, enlarged for the OCR.
+    run(env, "convert", shot, "-crop", f"{width // TWIPS - 6}x{height // TWIPS - 6}+{x + 3}+{y + 3}",
+        "+repage", "-colorspace", "Gray", "-resize", "400%", "-bordercolor", "white",
+        "-border", "20", crop)
+    result = run(env, "tesseract", crop, "stdout", "--psm", "7", "-c",
+                 "tessedit_char_whitelist=0123456789")
+    return result.stdout.strip()
+
+
+def main():
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    server, display = start_xvfb()
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+    env.update(DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
+    app = None
+    try:
+        subprocess.run(["sh", prefix_script, prefix, "x11"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                       timeout=120)
+        log = open(os.path.join(work, "ventarion.log"), "w")
+        started = time.monotonic()
+        app = subprocess.Popen(["wine", exe], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                               stderr=log)
+        found = run(env, "xdotool", "search", "--sync", "--name", "^" + re.escape(CAPTION) + "$",
+                    timeout=60)
+        print(f"window shown after {time.monotonic() - started:.1f} s")
+        check(found.returncode == 0, f"an X window named {CAPTION!r}", found.stdout)
+
+        report = run(env, "wine", probe, CAPTION, "20").stdout
+        print(report.strip())
+        fields = dict(line.split(" ", 1) for line in report.splitlines() if " " in line)
+        check(fields.get("caption") == CAPTION, f"the caption {CAPTION!r}", fields.get("caption"))
+        width, height = map(int, fields.get("client", "0 0").split())
+        menu_bar = height - CLIENT_HEIGHT
+        check(width == CLIENT_WIDTH and 15 <= menu_bar <= 40,
+              f"a client area of {CLIENT_WIDTH} x {CLIENT_HEIGHT} under a menu bar",
+              (width, height))
+        style = int(fields.get("style", "0"), 16)
+        # WS_SYSMENU with the close box; no WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX.
+        check(style & 0x00080000 and not style & 0x00070000,
+              "a fixed frame with the close box only", hex(style))
+        x, y = map(int, fields.get("origin", "0 0").split())
+        origin = (x, y + menu_bar)
+
+        def click(left, top, w, h):
+            run(env, "xdotool", "mousemove", str(origin[0] + (left + w // 2) // TWIPS),
+                str(origin[1] + (top + h // 2) // TWIPS), "click", "1")
+
+        click(360, 1440, 1455, 390)  # txtCFM
+        run(env, "xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
+        run(env, "xdotool", "type", "--delay", "80", "100")
+        click(3720, 1440, 1335, 495)  # cmdCFM, "Berechne"
+
+        deadline = time.monotonic() + 15
+        while True:
+            shot = screenshot(env, "smoke.png")
+            entry = read_box(env, shot, origin, 360, 1440, 1455, 390, "txtCFM")
+            result = read_box(env, shot, origin, 2040, 1440, 1455, 390, "txtCFM2")
+            if result == "170" or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+        print(f"txtCFM reads {entry!r}, txtCFM2 reads {result!r}; screenshot {shot}")
+        check(entry == "100", "txtCFM to read 100", entry)
+        check(result == "170", "txtCFM2 to read 170", result)
+
+        # Datei, then its only item Beenden.
+        run(env, "xdotool", "mousemove", str(x + 18), str(y + menu_bar // 2), "click", "1")
+        time.sleep(1)
+        screenshot(env, "smoke-menu.png")
+        run(env, "xdotool", "mousemove", str(x + 30), str(y + menu_bar + 12), "click", "1")
+        try:
+            status = app.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            status = "still running 20 s after Beenden"
+        check(status == 0, "Beenden to end the program with status 0", status)
+    finally:
+        if app and app.poll() is None:
+            app.kill()
+        subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        server.terminate()
+        server.wait(timeout=10)
+
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

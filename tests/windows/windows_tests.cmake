@@ -1,0 +1,53 @@
+# What only the Windows build has: the program file as Windows sees it, the installer, and
+# the real window under Wine on an X display. The first test makes the build's Wine prefix
+# and starts its server, the last one stops it; every test in between runs in that prefix.
+
+set(VENTARION_PYTHON /usr/bin/python3)
+set(VENTARION_WINE_TESTS "${CMAKE_CURRENT_LIST_DIR}")
+
+add_test(NAME wine_prefix
+         COMMAND sh "${VENTARION_WINE_TESTS}/wine-prefix.sh" "${VENTARION_WINE_PREFIX}" null)
+add_test(NAME wine_stop
+         COMMAND sh -c "WINEPREFIX='${VENTARION_WINE_PREFIX}' wineserver -k || :")
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows TIMEOUT 120)
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows TIMEOUT 30)
+
+# The offscreen platform for the window tests; the program has the windows one.
+get_directory_property(_targets BUILDSYSTEM_TARGETS)
+foreach(target IN LISTS _targets)
+    get_target_property(_libraries ${target} LINK_LIBRARIES)
+    if("Qt6::Test" IN_LIST _libraries)
+        qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+    endif()
+endforeach()
+
+find_program(VENTARION_MINGW_NM x86_64-w64-mingw32-nm)
+add_test(NAME windows_program_file
+         COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"
+                 $<TARGET_FILE:ventarion> "${VENTARION_MINGW_NM}")
+set_tests_properties(windows_program_file PROPERTIES LABELS windows)
+
+add_test(NAME windows_installer
+         COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
+                 "${PROJECT_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/windows_installer"
+                 "${VENTARION_WINE_TESTS}/wine-prefix.sh")
+set_tests_properties(windows_installer PROPERTIES LABELS windows TIMEOUT 300)
+
+add_executable(window_probe windows/window_probe.cpp)
+ventarion_warnings(window_probe)
+add_test(NAME windows_smoke
+         COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/smoke_window.py"
+                 $<TARGET_FILE:ventarion> $<TARGET_FILE:window_probe>
+                 "${CMAKE_CURRENT_BINARY_DIR}/windows_smoke" "${VENTARION_WINE_TESTS}/wine-prefix.sh")
+set_tests_properties(windows_smoke PROPERTIES LABELS "windows;gui" TIMEOUT 180)
+
+get_directory_property(_tests TESTS)
+foreach(test IN LISTS _tests)
+    if(NOT test MATCHES "^wine_(prefix|stop)$")
+        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine)
+    endif()
+    get_test_property(${test} TIMEOUT _timeout)
+    if(NOT _timeout)
+        set_tests_properties(${test} PROPERTIES TIMEOUT 120)
+    endif()
+endforeach()

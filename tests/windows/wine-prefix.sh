@@ -1,0 +1,38 @@
+#!/bin/sh
+# Makes (or refreshes) a Wine prefix for the Windows tests and leaves its server running.
+#   wine-prefix.sh PREFIX [null|x11]
+# null runs windows without any display; x11 shows them on $DISPLAY.
+#
+# The server and the processes that wineboot leaves behind outlive this script, so they get
+# /dev/null for all input and output: holding a caller's pipe, they would keep ctest waiting.
+set -eu
+prefix=$1
+graphics=${2:-null}
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$prefix"
+
+wineserver -p </dev/null >/dev/null 2>&1 || : # already running
+wine wineboot --init </dev/null >/dev/null 2>&1
+
+# Debian's Wine does not look in its own font folder. Wine's bold Tahoma draws hairline
+# strokes (a 7 reads like a slash), so bold is made from the regular face instead.
+fonts="$prefix/drive_c/windows/Fonts"
+mkdir -p "$fonts"
+for font in /usr/share/wine/fonts/*; do
+    case ${font##*/} in
+        tahomabd.ttf) ;;
+        *) ln -sf "$font" "$fonts/" ;;
+    esac
+done
+
+# Managed=N: without a window manager, every window that closes would cost about 2 s.
+cat > "$prefix/drive_c/ventarion-tests.reg" <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]
+"Graphics"="$graphics"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
+REG
+wine regedit /S 'C:\ventarion-tests.reg' </dev/null >/dev/null 2>&1
