@@ -42,10 +42,15 @@ options="-DCMAKE_BUILD_TYPE=Release
 -DFEATURE_zstd=OFF
 -DFEATURE_jpeg=OFF"
 
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/ventarion
+home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
+cache=${XDG_CACHE_HOME:-$home/.cache}/ventarion
 key=$(printf '%s\n%s\n' "$version" "$options" | cat - "$here/toolchain-mingw64.cmake" |
       sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream-mingw64-static-$key
+mkdir -p "$cache"
+# One build at a time; a second caller then finds the first one's result.
+exec 4>"$cache/.qt-$key.lock"
+flock 4
 if [ -f "$prefix/.complete" ]; then
     echo "Qt $upstream for Windows: $prefix (cached)"
     echo "$prefix" >&3
@@ -54,7 +59,7 @@ fi
 
 work=$cache/qt-$upstream-work-$key
 rm -rf "$work" "$prefix"
-mkdir -p "$work/lists/partial" "$work/parts" "$prefix"
+mkdir -p "$work/lists/partial" "$work/cache" "$work/parts" "$prefix"
 # The Qt build records its toolchain file; keep a copy beside the Qt it built.
 cp "$here/toolchain-mingw64.cmake" "$prefix/"
 
@@ -90,7 +95,7 @@ echo "Source lines:"; cat "$work/sources.list"
 [ -s "$work/sources.list" ] || { echo "No archive for $codename in /etc/apt"; exit 1; }
 
 apt_private="-o Dir::Etc::sourcelist=$work/sources.list -o Dir::Etc::sourceparts=$work/parts
--o Dir::State::lists=$work/lists"
+-o Dir::State::lists=$work/lists -o Dir::Cache=$work/cache"
 start=$(date +%s)
 # shellcheck disable=SC2086
 apt-get $apt_private update -q
