@@ -103,6 +103,10 @@ def main():
               "a fixed frame with the close box only", hex(style))
         x, y = map(int, fields.get("origin", "0 0").split())
         origin = (x, y + menu_bar)
+        # Centred on the 1024 x 768 screen, give or take the title bar.
+        centre = (x + width // 2, y + height // 2)
+        check(abs(centre[0] - 512) <= 4 and abs(centre[1] - 384) <= 20,
+              "the window centred on the screen", centre)
 
         def click(left, top, w, h):
             run(env, "xdotool", "mousemove", str(origin[0] + (left + w // 2) // TWIPS),
