@@ -129,6 +129,14 @@ def main():
         check(entry == "100", "txtCFM to read 100", entry)
         check(result == "170", "txtCFM2 to read 170", result)
 
+        # The fan list open, for the look of the drop-down list.
+        run(env, "xdotool", "mousemove", str(origin[0] + (360 + 3135) // TWIPS - 8),
+            str(origin[1] + (3840 + 315 // 2) // TWIPS), "click", "1")
+        time.sleep(1)
+        screenshot(env, "smoke-list.png")
+        run(env, "xdotool", "key", "Escape")
+        time.sleep(0.5)
+
         # Datei, then its only item Beenden.
         run(env, "xdotool", "mousemove", str(x + 18), str(y + menu_bar // 2), "click", "1")
         time.sleep(1)
