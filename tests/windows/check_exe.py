@@ -34,7 +34,7 @@ def check(condition, expected, seen):
 
 def version_record(pe):
     strings, translations = {}, []
-    for info in pe.FileInfo[0]:
+    for info in getattr(pe, "FileInfo", [[]])[0]:
         if info.Key == b"StringFileInfo":
             for table in info.StringTable:
                 strings[table.LangID.decode().upper()] = {
@@ -48,6 +48,8 @@ def version_record(pe):
 def first_icon_group(pe):
     """The entries of the first RT_GROUP_ICON, the one Explorer shows, and the icons by id."""
     groups, icons = None, {}
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return [], {}
     for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
         for entry in kind.directory.entries:
             data = entry.directory.entries[0].data.struct
@@ -70,11 +72,13 @@ def main():
     check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"],
           "the GUI subsystem (2)", pe.OPTIONAL_HEADER.Subsystem)
 
-    fixed = pe.VS_FIXEDFILEINFO[0]
-    for name, ms, ls in (("file", fixed.FileVersionMS, fixed.FileVersionLS),
-                         ("product", fixed.ProductVersionMS, fixed.ProductVersionLS)):
-        version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
-        check(version == (1, 2, 0, 1), f"{name} version 1.2.0.1", version)
+    fixed = getattr(pe, "VS_FIXEDFILEINFO", [None])[0]
+    check(fixed is not None, "a version record", None)
+    if fixed is not None:
+        for name, ms, ls in (("file", fixed.FileVersionMS, fixed.FileVersionLS),
+                             ("product", fixed.ProductVersionMS, fixed.ProductVersionLS)):
+            version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+            check(version == (1, 2, 0, 1), f"{name} version 1.2.0.1", version)
     strings, translations = version_record(pe)
     check(list(strings) == ["040704B0"], "one string table, German (Germany) in UTF-16",
           list(strings))
