@@ -1,6 +1,7 @@
 #include "application.h"
 #include "fonts.h"
 #include "frm_main.h"
+#include "message_box.h"
 #include "number_text.h"
 #include "text_box.h"
 
@@ -21,36 +22,16 @@
 
 namespace {
 
-// Closes the next modal message box once it shows and records what it said.
+// What a message box showed, as the test's watcher found it.
 struct MessageBoxSeen {
+    int count = 0;
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
-    bool seen = false;
     QAccessible::Role role = QAccessible::NoRole;
     QString spoken; // what a screen reader reads with the dialog
 };
-
-void closeNextMessageBox(MessageBoxSeen& seen)
-{
-    QTimer::singleShot(0, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            closeNextMessageBox(seen);
-            return;
-        }
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
-        seen = {box->windowTitle(),
-                box->text(),
-                box->icon(),
-                static_cast<int>(box->buttons().size()),
-                true,
-                accessible->role(),
-                accessible->text(QAccessible::Description)};
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
-}
 
 } // namespace
 
@@ -107,8 +88,21 @@ private:
         return widget;
     }
 
+    // Records each message box and answers it with OK, as a user would.
+    void answerMessageBox(QMessageBox& box);
+
     std::unique_ptr<shell::frmMain> window;
+    MessageBoxSeen message;
 };
+
+// Fails the test unless the last action showed a message box with this title.
+#define VERIFY_MESSAGE_BOX(expectedTitle)                                                          \
+    do {                                                                                           \
+        QTRY_VERIFY2_WITH_TIMEOUT(                                                                 \
+            message.count > 0, "expected a message box titled \"" expectedTitle "\" within 5 s",   \
+            5000);                                                                                 \
+        QCOMPARE(message.title, QStringLiteral(expectedTitle));                                    \
+    } while (false)
 
 namespace {
 
@@ -132,8 +126,27 @@ QStringList boxTexts(QWidget* window)
 
 } // namespace
 
+void FrmMainTest::answerMessageBox(QMessageBox& shown)
+{
+    ++message.count;
+    message.title = shown.windowTitle();
+    message.text = shown.text();
+    message.icon = shown.icon();
+    message.buttons = static_cast<int>(shown.buttons().size());
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&shown)) {
+        message.role = accessible->role();
+        message.spoken = accessible->text(QAccessible::Description);
+    }
+    QAbstractButton* ok = shown.button(QMessageBox::Ok);
+    if (ok)
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        shown.reject();
+}
+
 void FrmMainTest::initTestCase()
 {
+    toolkit::watchMessageBoxes([this](QMessageBox& shown) { answerMessageBox(shown); });
     if (qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA")) {
         // As on a system without Tahoma and without Wine's fonts: the substitute must fit.
         toolkit::nameApplication();
@@ -146,6 +159,7 @@ void FrmMainTest::initTestCase()
 
 void FrmMainTest::init()
 {
+    message = {};
     window = std::make_unique<shell::frmMain>(conversion::germanFormat());
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -366,17 +380,14 @@ void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
     QCOMPARE(result->text(), QStringLiteral("59"));
 
     entry->setText(typed);
-    MessageBoxSeen seen;
-    closeNextMessageBox(seen);
     QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
-    QVERIFY(seen.seen);
-    QCOMPARE(seen.title, QStringLiteral("Ventarion"));
-    QCOMPARE(seen.icon, QMessageBox::Warning);
-    QCOMPARE(seen.buttons, 1);
-    QVERIFY2(seen.text.contains(says), qPrintable(seen.text));
-    QVERIFY(!seen.text.contains(QLatin1Char('\r')));
-    QVERIFY(seen.role == QAccessible::AlertMessage || seen.role == QAccessible::Dialog);
-    QCOMPARE(seen.spoken, seen.text);
+    VERIFY_MESSAGE_BOX("Ventarion");
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    QCOMPARE(message.buttons, 1);
+    QVERIFY2(message.text.contains(says), qPrintable(message.text));
+    QVERIFY(!message.text.contains(QLatin1Char('\r')));
+    QVERIFY(message.role == QAccessible::AlertMessage || message.role == QAccessible::Dialog);
+    QCOMPARE(message.spoken, message.text);
 
     QCOMPARE(entry->text(), typed);
     QCOMPARE(result->text(), QStringLiteral("59"));
@@ -494,10 +505,9 @@ void FrmMainTest::contextMenuIsGermanAndItsPasteUnfiltered()
     paste->trigger();
     QCOMPARE(entry->text(), QStringLiteral("zwölf"));
 
-    MessageBoxSeen seen;
-    closeNextMessageBox(seen);
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QVERIFY(seen.text.contains(QStringLiteral("keine Zahl")));
+    VERIFY_MESSAGE_BOX("Ventarion");
+    QVERIFY(message.text.contains(QStringLiteral("keine Zahl")));
     QCOMPARE(entry->text(), QStringLiteral("zwölf"));
 }
 
@@ -592,21 +602,19 @@ void FrmMainTest::aboutShowsTheSameBoxTwice()
     auto* about = window->findChild<QAction*>(QStringLiteral("cmdAbout"));
     QVERIFY(about);
     for (int time = 0; time < 2; ++time) {
-        MessageBoxSeen seen;
-        closeNextMessageBox(seen);
+        message = {};
         about->trigger();
-        QVERIFY(seen.seen);
-        QCOMPARE(seen.title, QStringLiteral("About"));
-        QCOMPARE(seen.icon, QMessageBox::Information);
-        QCOMPARE(seen.buttons, 1);
-        const QStringList lines = seen.text.split(QLatin1Char('\n'));
+        VERIFY_MESSAGE_BOX("About");
+        QCOMPARE(message.icon, QMessageBox::Information);
+        QCOMPARE(message.buttons, 1);
+        const QStringList lines = message.text.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("Brisholm Software"));
         QVERIFY(lines[1].startsWith(QStringLiteral("Autor: ")));
         QVERIFY(lines[2].startsWith(QStringLiteral("E-Mail: ")));
         QVERIFY(lines[2].endsWith(QStringLiteral(".example")));
         QVERIFY(lines[3].startsWith(QStringLiteral("Homepage: ")));
-        QVERIFY(!seen.text.contains(QLatin1Char('\r')));
+        QVERIFY(!message.text.contains(QLatin1Char('\r')));
     }
     QCOMPARE(boxTexts(window.get()), (QStringList{"12", "0", "0", "0"}));
     QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
