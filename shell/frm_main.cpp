@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "message_box.h"
 #include "text_box.h"
+#include "text_box_text.h"
 #include "twips.h"
 #include "window.h"
 
@@ -306,8 +307,8 @@ void frmMain::cmdAbout_Click()
 
 void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor)
 {
-    toolkit::TextBoxText entryText(*entry);
-    toolkit::TextBoxText resultText(*result);
+    TextBoxText entryText(*entry);
+    TextBoxText resultText(*result);
     const auto failure = conversion::convertRow(entryText, resultText, factor, m_format, m_values);
     // A result wider than its box shows its leading digits.
     result->setCursorPosition(0);

@@ -7,7 +7,6 @@
 #include <QTranslator>
 
 #include <cstdlib>
-#include <exception>
 
 namespace toolkit {
 
@@ -56,14 +55,7 @@ Application::Application(int& argc, char** argv) : WarmUp(), QApplication(argc, 
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& failure) {
-        reportUnhandledFailure(QString::fromLocal8Bit(failure.what()));
-    } catch (...) {
-        reportUnhandledFailure(QString());
-    }
-    return false;
+    return guarded([&] { return QApplication::notify(receiver, event); }, false);
 }
 
 void Application::reportUnhandledFailure(const QString& detail)

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <exception>
+
 namespace toolkit {
 
 // The program's application object: names the program for the platform, provides its fonts,
@@ -13,6 +15,21 @@ public:
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Returns what body returns. A failure that escapes it is reported, the program is told
+    // to end, and onFailure is returned instead.
+    template <typename Body>
+    auto guarded(Body&& body, decltype(body()) onFailure) -> decltype(body())
+    {
+        try {
+            return body();
+        } catch (const std::exception& failure) {
+            reportUnhandledFailure(QString::fromLocal8Bit(failure.what()));
+        } catch (...) {
+            reportUnhandledFailure(QString());
+        }
+        return onFailure;
+    }
 
     // Shows the report of a failure that no handler expected and ends the program.
     void reportUnhandledFailure(const QString& detail);

@@ -130,14 +130,4 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
-std::string TextBoxText::text() const
-{
-    return m_box.text().toStdString();
-}
-
-void TextBoxText::setText(const std::string& text)
-{
-    m_box.setText(QString::fromStdString(text));
-}
-
 } // namespace toolkit

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "conversion_row.h"
-
 #include <QLineEdit>
 
 #include <cstdint>
@@ -41,17 +39,6 @@ private:
 
     KeyPressHandler m_keyPress;
     int m_typingMaxLength = 0; // 0: no limit
-};
-
-// A text box's content as the conversion sees it.
-class TextBoxText final : public conversion::TextHolder {
-public:
-    explicit TextBoxText(QLineEdit& box) : m_box(box) {}
-    std::string text() const override;
-    void setText(const std::string& text) override;
-
-private:
-    QLineEdit& m_box;
 };
 
 } // namespace toolkit
