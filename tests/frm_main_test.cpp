@@ -59,6 +59,8 @@ private slots:
 
     void filtersWhatIsTyped_data();
     void filtersWhatIsTyped();
+    void keyThatTypesNothingChangesNothing_data();
+    void keyThatTypesNothingChangesNothing();
     void editingKeysKeepWorking();
     void clipboardShortcutsAreDiscarded();
     void inputMethodTextIsFiltered();
@@ -352,10 +354,21 @@ void FrmMainTest::typingStopsAtNineButProgramTextsStayWhole()
     QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
     QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("2,096296E+07"));
 
-    // Twelve characters already: typing adds nothing, deleting still works.
-    entry->end(false);
+    // Twelve characters already: typing adds nothing, not even over a selection.
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_End);
     QTest::keyClick(entry, Qt::Key_5);
     QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    QTest::keyClick(entry, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(entry, Qt::Key_5);
+    QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    QCOMPARE(entry->selectedText(), QStringLiteral("7"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("2,096296E+07"));
+
+    // Deleting still works.
+    entry->end(false);
     QTest::keyClick(entry, Qt::Key_Backspace);
     QCOMPARE(entry->text(), QStringLiteral("1,234568E+0"));
 }
@@ -424,6 +437,73 @@ void FrmMainTest::filtersWhatIsTyped()
     QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
 }
 
+void FrmMainTest::keyThatTypesNothingChangesNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"letter", Qt::Key_A, "a", Qt::NoModifier},
+        {"point", Qt::Key_Period, ".", Qt::NoModifier},
+        {"minus", Qt::Key_Minus, "-", Qt::NoModifier},
+        {"space", Qt::Key_Space, " ", Qt::NoModifier},
+        {"umlaut", Qt::Key_Adiaeresis, "ä", Qt::NoModifier},
+        {"Alt+X", Qt::Key_X, "x", Qt::AltModifier},
+        {"Alt+Shift+?", Qt::Key_Question, "?", Qt::AltModifier | Qt::ShiftModifier},
+        {"keypad minus", Qt::Key_Minus, "-", Qt::KeypadModifier},
+        {"keypad plus", Qt::Key_Plus, "+", Qt::KeypadModifier},
+        {"AltGr+Q as X reports it", Qt::Key_At, "@", Qt::NoModifier},
+        {"AltGr+Q as Ctrl+Alt", Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier},
+        {"AltGr+E as Ctrl+Alt", Qt::Key_E, "€", Qt::ControlModifier | Qt::AltModifier},
+        {"Enter", Qt::Key_Return, "\r", Qt::NoModifier},
+        {"Ctrl+1", Qt::Key_1, "1", Qt::ControlModifier},
+        {"Ctrl+9", Qt::Key_9, "9", Qt::ControlModifier},
+        {"Ctrl+0", Qt::Key_0, "0", Qt::ControlModifier},
+        {"Ctrl+comma", Qt::Key_Comma, ",", Qt::ControlModifier},
+        {"Ctrl+keypad 1", Qt::Key_1, "1", Qt::ControlModifier | Qt::KeypadModifier},
+        {"Ctrl+Alt+comma", Qt::Key_Comma, ",", Qt::ControlModifier | Qt::AltModifier},
+        {"Ctrl+Alt+3", Qt::Key_3, "3", Qt::ControlModifier | Qt::AltModifier},
+        {"Ctrl+Shift+1", Qt::Key_Exclam, "!", Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& k : keys)
+        QTest::newRow(k.name) << static_cast<int>(k.key) << QString::fromUtf8(k.text)
+                              << static_cast<int>(k.modifiers.toInt());
+}
+
+void FrmMainTest::keyThatTypesNothingChangesNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    auto press = [&](QWidget* widget) {
+        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(key), text,
+                            Qt::KeyboardModifiers::fromInt(modifiers));
+    };
+    auto* entry = find<QLineEdit>("txtKubik");
+    entry->setText(QStringLiteral("1,5"));
+
+    // Tab selects the whole text of the box it enters.
+    QTest::keyClick(find<QLineEdit>("txtCFM"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), entry);
+    QCOMPARE(entry->selectedText(), QStringLiteral("1,5"));
+    press(entry);
+    QCOMPARE(entry->text(), QStringLiteral("1,5"));
+    QCOMPARE(entry->selectedText(), QStringLiteral("1,5"));
+
+    QTest::keyClick(entry, Qt::Key_Home);
+    QTest::keyClick(entry, Qt::Key_Right);
+    press(entry);
+    QCOMPARE(entry->text(), QStringLiteral("1,5"));
+    QVERIFY(!entry->hasSelectedText());
+    QCOMPARE(entry->cursorPosition(), 1);
+    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("0"));
+}
+
 void FrmMainTest::editingKeysKeepWorking()
 {
     auto* entry = find<QLineEdit>("txtCFM");
@@ -459,15 +539,11 @@ void FrmMainTest::clipboardShortcutsAreDiscarded()
     QCOMPARE(entry->text(), QStringLiteral("12"));
     QCOMPARE(clipboard->text(), QStringLiteral("77"));
 
-    // Characters typed with Alt or AltGr held are typing too, and filtered.
-    entry->setCursorPosition(2);
-    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Question, QStringLiteral("?"),
-                        Qt::AltModifier | Qt::ShiftModifier);
-    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_At, QStringLiteral("@"),
-                        Qt::ControlModifier | Qt::AltModifier);
-    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_3, QStringLiteral("3"),
-                        Qt::ControlModifier | Qt::AltModifier);
-    QCOMPARE(entry->text(), QStringLiteral("123"));
+    // Pasting is not typing: Shift+Insert replaces the selection, unfiltered and uncut.
+    clipboard->setText(QStringLiteral("1.234.567,5 m³"));
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(entry->text(), QStringLiteral("1.234.567,5 m³"));
 }
 
 void FrmMainTest::inputMethodTextIsFiltered()
