@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 #include <memory>
@@ -70,6 +71,7 @@ private slots:
     void pickFillsBothRows_data();
     void pickFillsBothRows();
     void arrowKeysPickFans();
+    void wheelPicksOnlyInTheFocusedList();
     void typingAListTextConvertsNothing();
 
     void aboutShowsTheSameBoxTwice();
@@ -116,6 +118,16 @@ void typeText(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
     }
+}
+
+// One notch of the mouse wheel over a widget, delivered as the platform delivers it.
+void turnWheel(QWidget* widget, int notches)
+{
+    const QPointF local = QRectF(widget->rect()).center();
+    QWheelEvent wheel(local, widget->mapToGlobal(local), {}, {0, notches * -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 QStringList boxTexts(QWidget* window)
@@ -656,6 +668,33 @@ void FrmMainTest::arrowKeysPickFans()
     QCOMPARE(boxTexts(window.get()), (QStringList{"40", "68", "68", "40"}));
     QTest::keyClick(list, Qt::Key_Up);
     QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
+}
+
+void FrmMainTest::wheelPicksOnlyInTheFocusedList()
+{
+    auto* list = find<QComboBox>("cmbLüfter");
+    auto* entry = find<QLineEdit>("txtCFM");
+    QTest::keyClicks(entry, QStringLiteral("12"));
+    QCOMPARE(QApplication::focusWidget(), entry);
+    for (int notch = 0; notch < 3; ++notch) {
+        turnWheel(list, 1);
+        turnWheel(list->lineEdit(), 1);
+    }
+    QCOMPARE(QApplication::focusWidget(), entry);
+    QCOMPARE(list->currentText(), QStringLiteral("Lüfter auswählen..."));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"012", "0", "0", "0"}));
+
+    // Once the list has the focus, the wheel steps through it as the arrow keys do.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(list->hasFocus());
+    turnWheel(list, 1);
+    QCOMPARE(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
+    turnWheel(list, 1);
+    QCOMPARE(boxTexts(window.get()), (QStringList{"40", "68", "68", "40"}));
 }
 
 void FrmMainTest::typingAListTextConvertsNothing()
