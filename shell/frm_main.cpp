@@ -288,8 +288,8 @@ void frmMain::cmbLüfter_Click()
         return;
     // The maker's values are German number texts; written in the user's format they read
     // as the same values wherever the program runs.
-    txtCFM->setText(text(presets::localValueText(fan->cfmText, m_format)));
-    txtKubik->setText(text(presets::localValueText(fan->kubikText, m_format)));
+    TextBoxText(*txtCFM).setText(presets::localValueText(fan->cfmText, m_format));
+    TextBoxText(*txtKubik).setText(presets::localValueText(fan->kubikText, m_format));
     cmdCFM_Click();
     cmdKubik_Click();
 }
@@ -310,8 +310,6 @@ void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double 
     TextBoxText entryText(*entry);
     TextBoxText resultText(*result);
     const auto failure = conversion::convertRow(entryText, resultText, factor, m_format, m_values);
-    // A result wider than its box shows its leading digits.
-    result->setCursorPosition(0);
     if (failure == conversion::ReadError::None)
         return;
 

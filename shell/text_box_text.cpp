@@ -12,6 +12,8 @@ std::string TextBoxText::text() const
 void TextBoxText::setText(const std::string& text)
 {
     m_box.setText(QString::fromStdString(text));
+    // A text wider than its box shows its leading digits.
+    m_box.setCursorPosition(0);
 }
 
 } // namespace shell

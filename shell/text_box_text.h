@@ -6,8 +6,7 @@ class QLineEdit;
 
 namespace shell {
 
-// A window's text box as the conversion sees it: the text that the conversion reads and
-// writes.
+// A window's text box as the conversion sees it. A text written into it shows its beginning.
 class TextBoxText final : public conversion::TextHolder {
 public:
     explicit TextBoxText(QLineEdit& box) : m_box(box) {}

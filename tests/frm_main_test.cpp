@@ -55,6 +55,7 @@ private slots:
     void hasNoDefaultButton();
     void berechneConvertsItsRowOnly();
     void typingStopsAtNineButProgramTextsStayWhole();
+    void writtenBoxesShowTheirBeginning();
     void badEntryIsReportedAndTheProgramGoesOn_data();
     void badEntryIsReportedAndTheProgramGoesOn();
 
@@ -383,6 +384,31 @@ void FrmMainTest::typingStopsAtNineButProgramTextsStayWhole()
     entry->end(false);
     QTest::keyClick(entry, Qt::Key_Backspace);
     QCOMPARE(entry->text(), QStringLiteral("1,234568E+0"));
+}
+
+void FrmMainTest::writtenBoxesShowTheirBeginning()
+{
+    auto* cfm = find<QLineEdit>("txtCFM");
+    QTest::keyClick(cfm, Qt::Key_Backspace);
+    QTest::keyClicks(cfm, QStringLiteral("12345678"));
+    auto* kubik = find<QLineEdit>("txtKubik");
+    kubik->setFocus();
+    QTest::keyClick(kubik, Qt::Key_Backspace);
+    QTest::keyClicks(kubik, QStringLiteral("987654321"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QCOMPARE(boxTexts(window.get()),
+             (QStringList{"1,234568E+07", "2,096296E+07", "9,876543E+08", "5,817284E+08"}));
+    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"}) {
+        auto* box = find<QLineEdit>(name);
+        // The caret at the text's first character, at the box's left edge: nothing scrolled out.
+        const int caretX = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QVERIFY2(box->cursorPosition() == 0 && caretX < 8,
+                 qPrintable(QStringLiteral("%1: caret at %2, %3 px from the left")
+                                .arg(QString::fromUtf8(name))
+                                .arg(box->cursorPosition())
+                                .arg(caretX)));
+    }
 }
 
 void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn_data()
