@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include "combo_box.h"
+#include "command_button.h"
 #include "entry_filter.h"
 #include "fan_presets.h"
 #include "fonts.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QPushButton>
 
 #include "ventarion.xpm"
 
@@ -106,12 +106,10 @@ toolkit::TextBox* makeBox(QWidget* parent, const char* name)
     return box;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name)
+toolkit::CommandButton* makeButton(QWidget* parent, const char* name)
 {
-    auto* button = new QPushButton(text(kBerechne), parent);
+    auto* button = new toolkit::CommandButton(text(kBerechne), parent);
     button->setObjectName(QString::fromUtf8(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
     return button;
 }
 

@@ -82,7 +82,8 @@ private slots:
 
     void screenReaderTellsControlsApart();
     void screenReaderReadsResults();
-    void spacePressesTheFocusedButton();
+    void spaceAndEnterPressTheFocusedButton_data();
+    void spaceAndEnterPressTheFocusedButton();
 
 private:
     template <typename T> T* find(const char* name)
@@ -836,13 +837,39 @@ void FrmMainTest::screenReaderReadsResults()
     QCOMPARE(result->text(QAccessible::Value), QStringLiteral("10016"));
 }
 
-void FrmMainTest::spacePressesTheFocusedButton()
+void FrmMainTest::spaceAndEnterPressTheFocusedButton_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("presses");
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << false;
+}
+
+void FrmMainTest::spaceAndEnterPressTheFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, presses);
+    find<QLineEdit>("txtCFM")->setText(QStringLiteral("100"));
     find<QLineEdit>("txtKubik")->setText(QStringLiteral("100"));
-    auto* button = find<QPushButton>("cmdKubik");
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Space);
-    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("59"));
+    // From txtCFM over txtKubik to cmdCFM, then cmdKubik.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>("cmdCFM"));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                    Qt::KeyboardModifiers::fromInt(modifiers));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"100", presses ? "170" : "0", "100", "0"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>("cmdKubik"));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                    Qt::KeyboardModifiers::fromInt(modifiers));
+    QCOMPARE(boxTexts(window.get()),
+             (QStringList{"100", presses ? "170" : "0", "100", presses ? "59" : "0"}));
+    for (auto* button : window->findChildren<QPushButton*>())
+        QVERIFY(!button->isDefault());
 }
 
 QTEST_MAIN(FrmMainTest)
