@@ -77,6 +77,7 @@ private slots:
 
     void aboutShowsTheSameBoxTwice();
     void accessKeyOpensDatei();
+    void menusLeaveTheBoxesAsTheyWere();
     void beendenEndsTheProgram();
     void closeBoxEndsTheProgram();
 
@@ -769,6 +770,52 @@ void FrmMainTest::accessKeyOpensDatei()
     QTRY_VERIFY(datei->isVisible());
     QTest::keyClick(datei, Qt::Key_Escape);
     QTRY_VERIFY(!datei->isVisible());
+}
+
+void FrmMainTest::menusLeaveTheBoxesAsTheyWere()
+{
+    auto* entry = find<QLineEdit>("txtKubik");
+    entry->setText(QStringLiteral("1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(entry, Qt::Key_Home);
+    QTest::keyClick(entry, Qt::Key_Right);
+    QTest::keyClick(entry, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(entry, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(entry->selectedText(), QStringLiteral("23"));
+    const auto unchanged = [&] {
+        return QApplication::focusWidget() == entry && entry->text() == QStringLiteral("1234") &&
+               entry->selectedText() == QStringLiteral("23") && entry->cursorPosition() == 3;
+    };
+    const auto state = [&] {
+        return (QStringLiteral("focus %1, text %2, selected %3, caret %4")
+                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                     : QStringLiteral("none"),
+                         entry->text(), entry->selectedText())
+                    .arg(entry->cursorPosition()))
+            .toUtf8();
+    };
+
+    // Datei opened with its access key and closed again with Esc, Esc.
+    auto* datei = window->findChild<QMenu*>(QStringLiteral("cmdDatei"));
+    QTest::keyClick(entry, Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(datei->isVisible());
+    // What the platform queued on opening the menu arrives while it is open, as on a desktop.
+    QCoreApplication::processEvents();
+    QTest::keyClick(datei, Qt::Key_Escape);
+    QTRY_VERIFY(!datei->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY2(unchanged(), state().constData());
+
+    // About from the "&?" menu, answered with OK.
+    auto* frage = window->findChild<QMenu*>(QStringLiteral("cmdFrage"));
+    QTest::keyClick(entry, Qt::Key_Question, Qt::AltModifier);
+    QTRY_VERIFY(frage->isVisible());
+    QCoreApplication::processEvents();
+    QTest::keyClick(frage, Qt::Key_Return);
+    VERIFY_MESSAGE_BOX("About");
+    // Without a window manager nobody activates the window again once the box is gone.
+    window->activateWindow();
+    QTRY_VERIFY2(unchanged(), state().constData());
 }
 
 void FrmMainTest::beendenEndsTheProgram()

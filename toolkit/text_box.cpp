@@ -1,11 +1,13 @@
 #include "text_box.h"
 
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace toolkit {
 
@@ -160,6 +162,31 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
                              event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event)
+{
+    // QLineEdit drops the selection when the menu bar takes the keyboard. The focus comes
+    // back here once the menu closes, and the box is to be as the user left it.
+    if (event->reason() == Qt::MenuBarFocusReason)
+        m_beforeMenu = Kept{text(), cursorPosition(), selectionStart(), selectionLength()};
+    QLineEdit::focusOutEvent(event);
+}
+
+void TextBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    const auto kept = std::exchange(m_beforeMenu, std::nullopt);
+    const bool back =
+        event->reason() == Qt::MenuBarFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
+    if (!kept || !back || kept->text != text())
+        return;
+    if (kept->selectionLength == 0)
+        setCursorPosition(kept->caret);
+    else if (kept->caret == kept->selectionStart)
+        setSelection(kept->selectionStart + kept->selectionLength, -kept->selectionLength);
+    else
+        setSelection(kept->selectionStart, kept->selectionLength);
 }
 
 } // namespace toolkit

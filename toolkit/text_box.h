@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace toolkit {
 
 // A single-line text box whose typing goes through a key-press handler and a maximum length.
 // Neither touches what the program writes with setText(), nor a paste or a drop. A keystroke
-// either inserts what passed, replacing the selection, or changes nothing at all.
+// either inserts what passed, replacing the selection, or changes nothing at all. A visit to
+// the menu bar keeps the selection and the caret.
 class TextBox : public QLineEdit {
 public:
     // Receives each typed character's code and may replace it; 0 discards the character.
@@ -23,11 +25,22 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // What of the typed text passes the handler.
     QString filterTyped(const QString& typed);
     int roomForTyping() const;
+
+    // What the box showed when the menu bar took the keyboard.
+    struct Kept {
+        QString text;
+        int caret = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    std::optional<Kept> m_beforeMenu;
 
     KeyPressHandler m_keyPress;
     int m_typingMaxLength = 0; // 0: no limit
