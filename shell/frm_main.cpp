@@ -128,7 +128,8 @@ QIcon programIcon()
 }
 
 frmMain::frmMain(conversion::NumberFormat format, QWidget* parent)
-    : QMainWindow(parent), m_format(std::move(format))
+    : QMainWindow(parent), m_format(std::move(format)),
+      m_decimalKey(conversion::separatorCode(m_format.decimalSeparator))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text(kCaption));
@@ -261,12 +262,12 @@ void frmMain::frmMain_Load()
 
 void frmMain::txtCFM_KeyPress(std::int16_t& KeyAscii)
 {
-    KeyAscii = conversion::filterEntryKey(KeyAscii);
+    KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
 }
 
 void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
 {
-    KeyAscii = conversion::filterEntryKey(KeyAscii);
+    KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
 }
 
 void frmMain::cmdCFM_Click()

@@ -70,6 +70,8 @@ private:
     QAction* cmdAbout = nullptr;
 
     const conversion::NumberFormat m_format;
+    // The decimal separator that the entry boxes let through: the user's.
+    const std::int16_t m_decimalKey;
     conversion::WorkingValues m_values;
 };
 

@@ -61,6 +61,8 @@ private slots:
 
     void filtersWhatIsTyped_data();
     void filtersWhatIsTyped();
+    void typesTheUserDecimalSeparator_data();
+    void typesTheUserDecimalSeparator();
     void keyThatTypesNothingChangesNothing_data();
     void keyThatTypesNothingChangesNothing();
     void editingKeysKeepWorking();
@@ -475,6 +477,49 @@ void FrmMainTest::filtersWhatIsTyped()
     }
     // The result boxes and the list have no filter: the program writes what it likes.
     QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
+}
+
+void FrmMainTest::typesTheUserDecimalSeparator_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("German comma") << ","
+                                  << "."
+                                  << "2,5" << QStringList{"2", "3", "0", "0"};
+    QTest::newRow("German point") << ","
+                                  << "."
+                                  << "2.5" << QStringList{"25", "42", "0", "0"};
+    QTest::newRow("English point") << "."
+                                   << ","
+                                   << "2.5" << QStringList{"2", "3", "0", "0"};
+    QTest::newRow("English comma") << "."
+                                   << ","
+                                   << "0,5" << QStringList{"5", "8", "0", "0"};
+    QTest::newRow("Swiss point") << "."
+                                 << "’"
+                                 << "3.5" << QStringList{"4", "7", "0", "0"};
+    QTest::newRow("Swiss group") << "."
+                                 << "’"
+                                 << "1’000" << QStringList{"1000", "1698", "0", "0"};
+}
+
+void FrmMainTest::typesTheUserDecimalSeparator()
+{
+    QFETCH(QString, decimal);
+    QFETCH(QString, group);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, boxes);
+    window = std::make_unique<shell::frmMain>(
+        conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* entry = find<QLineEdit>("txtCFM");
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    typeText(entry, typed);
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(boxTexts(window.get()), boxes);
 }
 
 void FrmMainTest::keyThatTypesNothingChangesNothing_data()
