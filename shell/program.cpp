@@ -6,6 +6,8 @@
 
 #include <QIcon>
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
@@ -20,7 +22,10 @@ conversion::NumberFormat userNumberFormat()
 
 int runProgram(int argc, char* argv[])
 {
-    toolkit::Application app(argc, argv);
+    // The program takes no command line, so Qt's own options (-reverse, -qwindowtitle...) must
+    // not change it either: Qt sees only the program's name. Its environment variables stay.
+    int qtArgc = std::min(argc, 1);
+    toolkit::Application app(qtArgc, argv);
     // Creating the window runs outside any event handler; a failure there is reported alike.
     return app.guarded(
         [&app] {
