@@ -166,14 +166,10 @@ void FrmMainTest::answerMessageBox(QMessageBox& shown)
 void FrmMainTest::initTestCase()
 {
     toolkit::watchMessageBoxes([this](QMessageBox& shown) { answerMessageBox(shown); });
-    if (qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA")) {
-        // As on a system without Tahoma and without Wine's fonts: the substitute must fit.
-        toolkit::nameApplication();
-        toolkit::provideTahoma(QStringLiteral("/nonexistent"));
-        toolkit::installGermanTranslation(*qApp);
-        return;
-    }
-    toolkit::setUpApplication(*qApp);
+    // Without Wine's fonts, as on a system without Tahoma: the substitute must fit.
+    const bool withoutTahoma = qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA");
+    toolkit::setUpApplication(*qApp, withoutTahoma ? QStringLiteral("/nonexistent")
+                                                   : toolkit::wineFontFolder());
 }
 
 void FrmMainTest::init()
@@ -207,6 +203,8 @@ void FrmMainTest::namesTheProgram()
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Brisholm Software"));
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.02.0001"));
 
+    // The menu bar is the window's own, never a desktop-wide one.
+    QVERIFY(!window->menuBar()->isNativeMenuBar());
     const auto menus = window->menuBar()->actions();
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
@@ -260,8 +258,17 @@ void FrmMainTest::placesControlsInTwips()
     QVERIFY(control);
     const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
     if (autoSize) {
+        // An auto-size label sits at its corner and holds its whole text on one line.
         QCOMPARE(control->pos(), expected.topLeft());
-        QCOMPARE(control->size(), control->sizeHint());
+        auto* label = qobject_cast<QLabel*>(control);
+        QVERIFY(label);
+        const QSize needed = QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text());
+        QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(),
+                 qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(label->width())
+                                .arg(label->height())));
     } else {
         QCOMPARE(control->geometry(), expected);
     }

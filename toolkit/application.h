@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts.h"
 #include "warm_up.h"
 
 #include <QApplication>
@@ -40,13 +41,8 @@ private:
     bool m_failed = false;
 };
 
-// Application name, organisation and version as the platform and Qt's dialogs show them.
-void nameApplication();
-
-// Qt's own texts (context menus, dialog buttons) in German, whatever the system language.
-void installGermanTranslation(QCoreApplication& app);
-
-// Everything the program sets up before its window: names, fonts, translation.
-void setUpApplication(QCoreApplication& app);
+// Everything the program sets up before its window: names, fonts (Wine's from the folder
+// given), translation.
+void setUpApplication(QCoreApplication& app, const QString& wineFonts = wineFontFolder());
 
 } // namespace toolkit
