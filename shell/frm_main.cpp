@@ -73,7 +73,10 @@ constexpr double kWindowPointSize = 8.25;
 constexpr double kRowLabelPointSize = 9.0;
 constexpr double kBoxPointSize = 11.25;
 
-// The client area below the menu bar.
+// The client area below the menu bar. The window's given outer size, 5580 x 4500 twips with
+// title bar, menu bar and border, would leave the client area too small for the controls'
+// given places: it would clip cmbLüfter and lblInfo2 at the bottom. So the client area takes
+// that size, and the window is as much larger as its frame and menu bar are.
 constexpr int kClientWidth = 5580;
 constexpr int kClientHeight = 4500;
 
