@@ -44,7 +44,8 @@ private:
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
-    setEditable(true);
+    // Handing over the text part makes the combo box editable. setEditable(true) first would
+    // also build a default line edit, its completer and the list's view, all at start.
     m_textPart = new TextPart(this);
     setLineEdit(m_textPart);
     setInsertPolicy(QComboBox::NoInsert);
