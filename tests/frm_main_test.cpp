@@ -3,6 +3,7 @@
 #include "frm_main.h"
 #include "message_box.h"
 #include "number_text.h"
+#include "support/window_controls.h"
 #include "text_box.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,9 @@
 #include <QtTest>
 
 #include <memory>
+
+using testsupport::boxTexts;
+using testsupport::typeText;
 
 namespace {
 
@@ -91,10 +95,7 @@ private slots:
 private:
     template <typename T> T* find(const char* name)
     {
-        auto* widget = window->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return testsupport::control<T>(window.get(), name);
     }
 
     // Records each message box and answers it with OK, as a user would.
@@ -115,16 +116,6 @@ private:
 
 namespace {
 
-// Types as a keyboard would, characters outside ASCII included.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
-    }
-}
-
 // One notch of the mouse wheel over a widget, delivered as the platform delivers it.
 void turnWheel(QWidget* widget, int notches)
 {
@@ -133,14 +124,6 @@ void turnWheel(QWidget* widget, int notches)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     QApplication::sendEvent(widget, &wheel);
-}
-
-QStringList boxTexts(QWidget* window)
-{
-    QStringList texts;
-    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"})
-        texts << window->findChild<QLineEdit*>(QString::fromUtf8(name))->text();
-    return texts;
 }
 
 } // namespace
@@ -492,24 +475,23 @@ void FrmMainTest::typesTheUserDecimalSeparator_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("German comma") << ","
-                                  << "."
-                                  << "2,5" << QStringList{"2", "3", "0", "0"};
-    QTest::newRow("German point") << ","
-                                  << "."
-                                  << "2.5" << QStringList{"25", "42", "0", "0"};
-    QTest::newRow("English point") << "."
-                                   << ","
-                                   << "2.5" << QStringList{"2", "3", "0", "0"};
-    QTest::newRow("English comma") << "."
-                                   << ","
-                                   << "0,5" << QStringList{"5", "8", "0", "0"};
-    QTest::newRow("Swiss point") << "."
-                                 << "’"
-                                 << "3.5" << QStringList{"4", "7", "0", "0"};
-    QTest::newRow("Swiss group") << "."
-                                 << "’"
-                                 << "1’000" << QStringList{"1000", "1698", "0", "0"};
+    const struct {
+        const char* name;
+        const char* decimal;
+        const char* group;
+        const char* typed;
+        QStringList boxes;
+    } rows[] = {
+        {"German comma", ",", ".", "2,5", {"2", "3", "0", "0"}},
+        {"German point", ",", ".", "2.5", {"25", "42", "0", "0"}},
+        {"English point", ".", ",", "2.5", {"2", "3", "0", "0"}},
+        {"English comma", ".", ",", "0,5", {"5", "8", "0", "0"}},
+        {"Swiss point", ".", "\u2019", "3.5", {"4", "7", "0", "0"}},
+        {"Swiss group", ".", "\u2019", "1\u2019000", {"1000", "1698", "0", "0"}},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString::fromUtf8(row.decimal) << QString::fromUtf8(row.group)
+                                << QString::fromUtf8(row.typed) << row.boxes;
 }
 
 void FrmMainTest::typesTheUserDecimalSeparator()

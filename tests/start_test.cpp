@@ -3,6 +3,7 @@
 // loop once its window is up.
 #include "message_box.h"
 #include "program.h"
+#include "support/window_controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -40,12 +41,9 @@ private slots:
 private:
     template <typename T> T* find(const char* name)
     {
-        auto* widget = window->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return testsupport::control<T>(window, name);
     }
-    QStringList boxTexts();
+    QStringList boxTexts() { return testsupport::boxTexts(window); }
     void retype(QLineEdit* entry, const QString& text);
 
     QWidget* window = nullptr;
@@ -83,22 +81,13 @@ void StartTest::init()
     message = {};
 }
 
-QStringList StartTest::boxTexts()
-{
-    QStringList texts;
-    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"})
-        texts << find<QLineEdit>(name)->text();
-    return texts;
-}
-
 // Selects the box's text with the keyboard and types over it, key by key.
 void StartTest::retype(QLineEdit* entry, const QString& text)
 {
     entry->setFocus();
     QTest::keyClick(entry, Qt::Key_End);
     QTest::keyClick(entry, Qt::Key_Home, Qt::ShiftModifier);
-    for (const QChar c : text)
-        QTest::keyClick(entry, c.toLatin1());
+    testsupport::typeText(entry, text);
 }
 
 void StartTest::qtOptionsChangeNothing()
