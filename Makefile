@@ -10,12 +10,17 @@ PACKAGES := cmake make g++ pkg-config dpkg-dev qt6-base-dev qt6-translations-l10
 	libfontconfig-dev \
 	fonts-wine xvfb xauth desktop-file-utils appstream binutils-mingw-w64-x86-64 \
 	gcc-mingw-w64-x86-64 python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin xdotool
+# The package's checks, the manual page and the Wayland test.
+PACKAGES += lintian man-db git weston qt6-wayland
 
 # What `make bench` and `make verify` need on top.
 BENCH_PACKAGES := libx11-dev libxdamage-dev libbenchmark-dev xvfb xauth dbus-bin
 VERIFY_PACKAGES := clang libclang-rt-14-dev
+# What `make screenshot` needs on top.
+SCREENSHOT_PACKAGES := xvfb xauth xdotool openbox imagemagick fonts-wine
 
-FUZZ_DIR ?= build-fuzz
+# Where the fuzz preset builds.
+FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 60
 BENCH_PAIRS ?= 15
 
@@ -64,13 +69,24 @@ verify:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS) -LE exhaustive
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTARION_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
 	i=0; while IFS= read -r line; do i=$$((i+1)); printf '%s' "$$line" > $(FUZZ_DIR)/corpus/seed$$i; done < tests/fuzz/seeds.txt
 	cd $(FUZZ_DIR) && { ./bin/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=64 \
 		-print_final_stats=1 corpus > fuzz.log 2>&1; status=$$?; \
 		grep -E "^(Done|stat::|SUMMARY|violated)|ERROR|runtime error" fuzz.log; exit $$status; }
 
+# The Debian package as Debian builds its own: hardened and reproducible.
+.PHONY: deb screenshot
+deb:
+	$(MAKE) deps
+	cmake -DBUILD=build-deb -DJOBS=$(JOBS) -P packaging/build_deb.cmake
+
+# docs/ventarion.png, the README's picture, from the real program under Xvfb.
+screenshot:
+	$(MAKE) build EXTRA_PACKAGES="$(SCREENSHOT_PACKAGES)"
+	docs/screenshot.sh $(BUILD_DIR)/bin/ventarion docs/ventarion.png
+
 clean:
-	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR) build-deb

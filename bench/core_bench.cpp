@@ -1,6 +1,7 @@
 // Nanoseconds per call of the number-text rules and of one whole conversion.
 #include "conversion_row.h"
 #include "number_text.h"
+#include "support/conversion_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,19 +37,12 @@ void singleToText(benchmark::State& state, float value)
 BENCHMARK_CAPTURE(singleToText, plain, 10016.502f);
 BENCHMARK_CAPTURE(singleToText, exponent, 20962962.0f);
 
-class Box final : public conversion::TextHolder {
-public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string& text) override { m_text = text; }
-    std::string m_text;
-};
-
 void convertRow(benchmark::State& state)
 {
-    Box entry, result;
+    testsupport::FakeTextBox entry, result;
     conversion::WorkingValues values;
     for (auto _ : state) {
-        entry.m_text = "5899";
+        entry.type("5899");
         benchmark::DoNotOptimize(conversion::convertRow(
             entry, result, conversion::kCfmToCubicMetresPerHour, kGerman, values));
     }

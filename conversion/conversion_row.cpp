@@ -1,5 +1,7 @@
 #include "conversion_row.h"
 
+#include <cassert>
+
 namespace conversion {
 
 ReadError convertRow(TextHolder& entry, TextHolder& result, double factor,
@@ -16,15 +18,15 @@ ReadError convertRow(TextHolder& entry, TextHolder& result, double factor,
     values.sngErgebnis = static_cast<float>(static_cast<double>(values.lngEingabe) * factor);
     result.setText(singleToText(values.sngErgebnis, format));
 
+    // The entry's text read well above, and the result's text is what the line above wrote:
+    // neither reading can fail.
     const auto entryRounded = textToRounded(entry.text(), format);
-    if (!entryRounded)
-        return entryRounded.error;
+    assert(entryRounded);
     values.sngGerundet = entryRounded.value;
     entry.setText(singleToText(values.sngGerundet, format));
 
     const auto resultRounded = textToRounded(result.text(), format);
-    if (!resultRounded)
-        return resultRounded.error;
+    assert(resultRounded);
     values.sngGerundet = resultRounded.value;
     result.setText(singleToText(values.sngGerundet, format));
 

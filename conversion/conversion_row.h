@@ -27,8 +27,10 @@ struct WorkingValues {
 };
 
 // Converts one row: reads the entry box, writes the product into the result box, then rounds
-// both boxes to whole numbers through their texts. Stops at the first text that cannot be
-// read and returns why; up to there only an empty entry box has been written (with "0").
+// both boxes to whole numbers through their texts. Only the first reading of the entry can
+// fail; it then returns why, and nothing but an empty entry box has been written (with "0").
+// The factor must keep the product of every 32-bit whole number within single precision, as
+// both rows' factors do.
 ReadError convertRow(TextHolder& entry, TextHolder& result, double factor,
                      const NumberFormat& format, WorkingValues& values);
 

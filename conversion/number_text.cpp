@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -27,115 +28,143 @@ bool startsWith(std::string_view text, std::size_t pos, std::string_view prefix)
 // Cuts exponents far beyond any double's range down to a size that cannot overflow an int.
 constexpr int kExponentClamp = 100000;
 
-} // namespace
+// A number text on its way into the form std::from_chars reads: "-123.45e+9".
+struct Scan {
+    explicit Scan(std::string_view number) : text(number) { plain.reserve(text.size()); }
 
-ReadResult<double> readNumber(std::string_view text, const NumberFormat& format)
+    bool atEnd() const noexcept { return pos == text.size(); }
+    bool atDigit() const noexcept { return pos < text.size() && isDigit(text[pos]); }
+    bool at(std::string_view mark) const noexcept { return startsWith(text, pos, mark); }
+
+    std::string_view text;
+    std::size_t pos = 0;
+    std::string plain;
+    int digits = 0; // of the whole and the fractional part
+    // Decimal magnitude of the first significant digit, to tell overflow from underflow.
+    long magnitude = 0;
+    bool significant = false;
+};
+
+std::string_view withoutBlanks(std::string_view text) noexcept
 {
-    const ReadResult<double> notANumber{0.0, ReadError::NotANumber};
-
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && isBlank(text[first]))
         ++first;
     while (last > first && isBlank(text[last - 1]))
         --last;
-    text = text.substr(first, last - first);
+    return text.substr(first, last - first);
+}
 
-    // The number is rewritten in the form std::from_chars reads: "-123.45e+9".
-    std::string plain;
-    plain.reserve(text.size());
-    std::size_t pos = 0;
+// Takes a '+' or '-' if one comes next; returns it, or 0.
+char takeSign(Scan& scan) noexcept
+{
+    if (scan.atEnd() || (scan.text[scan.pos] != '+' && scan.text[scan.pos] != '-'))
+        return 0;
+    return scan.text[scan.pos++];
+}
 
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    if (negative)
-        plain.push_back('-');
-
-    // Decimal magnitude of the first significant digit, to tell overflow from underflow.
-    long magnitude = 0;
-    bool significant = false;
-    int digits = 0;
-
-    while (pos < text.size()) {
-        const char c = text[pos];
-        if (isDigit(c)) {
-            plain.push_back(c);
-            ++digits;
-            if (significant)
-                ++magnitude;
+// The digits before the decimal separator. A group separator must stand between two digits;
+// anywhere else it makes the text no number.
+bool readWholePart(Scan& scan, const NumberFormat& format)
+{
+    for (;;) {
+        if (scan.atDigit()) {
+            const char c = scan.text[scan.pos++];
+            scan.plain.push_back(c);
+            ++scan.digits;
+            if (scan.significant)
+                ++scan.magnitude;
             else if (c != '0')
-                significant = true;
-            ++pos;
-        } else if (startsWith(text, pos, format.decimalSeparator)) {
-            break;
-        } else if (startsWith(text, pos, format.groupSeparator)) {
-            const std::size_t next = pos + format.groupSeparator.size();
-            if (digits == 0 || !isDigit(pos > 0 ? text[pos - 1] : ' ') || next >= text.size() ||
-                !isDigit(text[next]))
-                return notANumber;
-            pos = next;
+                scan.significant = true;
+        } else if (scan.at(format.groupSeparator) && !scan.at(format.decimalSeparator)) {
+            const std::size_t next = scan.pos + format.groupSeparator.size();
+            const bool afterDigit = scan.pos > 0 && isDigit(scan.text[scan.pos - 1]);
+            const bool beforeDigit = next < scan.text.size() && isDigit(scan.text[next]);
+            if (!afterDigit || !beforeDigit)
+                return false;
+            scan.pos = next;
         } else {
-            break;
+            return true;
         }
     }
+}
 
-    if (startsWith(text, pos, format.decimalSeparator)) {
-        pos += format.decimalSeparator.size();
-        plain.push_back('.');
-        while (pos < text.size() && isDigit(text[pos])) {
-            const char c = text[pos];
-            plain.push_back(c);
-            ++digits;
-            if (!significant) {
-                --magnitude;
-                if (c != '0')
-                    significant = true;
-            }
-            ++pos;
+// The decimal separator and the digits behind it, if the separator comes next.
+void readFraction(Scan& scan, const NumberFormat& format)
+{
+    if (!scan.at(format.decimalSeparator))
+        return;
+    scan.pos += format.decimalSeparator.size();
+    scan.plain.push_back('.');
+    while (scan.atDigit()) {
+        const char c = scan.text[scan.pos++];
+        scan.plain.push_back(c);
+        ++scan.digits;
+        if (!scan.significant) {
+            --scan.magnitude;
+            if (c != '0')
+                scan.significant = true;
         }
     }
-    if (digits == 0)
-        return notANumber;
+}
 
-    if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
-        ++pos;
-        plain.push_back('e');
-        bool negativeExponent = false;
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-            negativeExponent = text[pos] == '-';
-            plain.push_back(text[pos]);
-            ++pos;
-        }
-        long exponent = 0;
-        const std::size_t exponentStart = pos;
-        while (pos < text.size() && isDigit(text[pos])) {
-            plain.push_back(text[pos]);
-            if (exponent < kExponentClamp)
-                exponent = exponent * 10 + (text[pos] - '0');
-            ++pos;
-        }
-        if (pos == exponentStart)
-            return notANumber;
-        magnitude += negativeExponent ? -exponent : exponent;
+// "E" or "e", an optional sign and at least one digit, if an exponent mark comes next.
+bool readExponent(Scan& scan)
+{
+    if (scan.atEnd() || (scan.text[scan.pos] != 'E' && scan.text[scan.pos] != 'e'))
+        return true;
+    ++scan.pos;
+    scan.plain.push_back('e');
+    const char sign = takeSign(scan);
+    if (sign != 0)
+        scan.plain.push_back(sign);
+    long exponent = 0;
+    const std::size_t exponentStart = scan.pos;
+    while (scan.atDigit()) {
+        const char c = scan.text[scan.pos++];
+        scan.plain.push_back(c);
+        if (exponent < kExponentClamp)
+            exponent = exponent * 10 + (c - '0');
     }
-    if (pos != text.size())
-        return notANumber;
+    if (scan.pos == exponentStart)
+        return false;
+    scan.magnitude += sign == '-' ? -exponent : exponent;
+    return true;
+}
 
+// The value of the rewritten text. Beyond the double range it overflows when its first
+// significant digit stands left of the decimal point, and is zero otherwise.
+ReadResult<double> plainValue(const Scan& scan, bool negative)
+{
     double value = 0.0;
-    const char* begin = plain.data();
-    const char* end = plain.data() + plain.size();
+    const char* begin = scan.plain.data();
+    const char* end = scan.plain.data() + scan.plain.size();
     const auto [stop, ec] = std::from_chars(begin, end, value);
     if (ec == std::errc::result_out_of_range) {
-        if (significant && magnitude > 0)
+        if (scan.significant && scan.magnitude > 0)
             return {0.0, ReadError::Overflow};
         return {negative ? -0.0 : 0.0, ReadError::None};
     }
     if (ec != std::errc{} || stop != end)
-        return notANumber;
+        return {0.0, ReadError::NotANumber};
     return {value, ReadError::None};
+}
+
+} // namespace
+
+ReadResult<double> readNumber(std::string_view text, const NumberFormat& format)
+{
+    Scan scan(withoutBlanks(text));
+    const bool negative = takeSign(scan) == '-';
+    if (negative)
+        scan.plain.push_back('-');
+    if (!readWholePart(scan, format))
+        return {0.0, ReadError::NotANumber};
+    readFraction(scan, format);
+    if (scan.digits == 0 || !readExponent(scan) || !scan.atEnd())
+        return {0.0, ReadError::NotANumber};
+    return plainValue(scan, negative);
 }
 
 double roundHalfEven(double value) noexcept
@@ -169,10 +198,9 @@ ReadResult<float> textToRounded(std::string_view text, const NumberFormat& forma
 
 std::string singleToText(float value, const NumberFormat& format)
 {
+    assert(std::isfinite(value));
     if (value == 0.0f)
         return "0"; // negative zero too
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
 
     // Seven significant digits, rounded by the standard library: "-1.234568e+07".
     std::array<char, 32> buffer{};
@@ -232,6 +260,19 @@ std::string singleToText(float value, const NumberFormat& format)
         out += significand;
     }
     return out;
+}
+
+std::string localNumberText(std::string_view germanText, const NumberFormat& format)
+{
+    // Without digit grouping, the comma is the only separator to replace.
+    std::string text;
+    for (const char c : germanText) {
+        if (c == ',')
+            text += format.decimalSeparator;
+        else
+            text.push_back(c);
+    }
+    return text;
 }
 
 } // namespace conversion

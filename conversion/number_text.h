@@ -49,7 +49,12 @@ ReadResult<float> textToRounded(std::string_view text, const NumberFormat& forma
 
 // Single-precision number to text: at most seven significant digits, correctly rounded,
 // without digit grouping; plain decimal form below 10^7 in magnitude, exponent form
-// ("1,234568E+07") from there on.
+// ("1,234568E+07") from there on. The value must be finite.
 std::string singleToText(float value, const NumberFormat& format);
+
+// A number text of the program's own, in German notation without digit grouping (the fan
+// presets' "32,4"), written in the user's format so that it reads as the same value there
+// too: "32.4" where the point separates decimals.
+std::string localNumberText(std::string_view germanText, const NumberFormat& format);
 
 } // namespace conversion

@@ -10,17 +10,4 @@ const FanPreset* findPreset(std::string_view listText) noexcept
     return nullptr;
 }
 
-std::string localValueText(std::string_view germanText, const conversion::NumberFormat& format)
-{
-    // The value texts carry no digit grouping, so the comma is the only separator to replace.
-    std::string text;
-    for (const char c : germanText) {
-        if (c == ',')
-            text += format.decimalSeparator;
-        else
-            text.push_back(c);
-    }
-    return text;
-}
-
 } // namespace presets

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "number_text.h"
-
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace presets {
@@ -29,9 +26,5 @@ inline constexpr std::array<FanPreset, 8> kFanPresets{{
 
 // The first preset whose list text equals the text exactly, or nullptr.
 const FanPreset* findPreset(std::string_view listText) noexcept;
-
-// A preset's value text written in the user's format, so that it reads as the maker's value
-// there too ("32,4" becomes "32.4" where the point separates decimals).
-std::string localValueText(std::string_view germanText, const conversion::NumberFormat& format);
 
 } // namespace presets

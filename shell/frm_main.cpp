@@ -290,8 +290,8 @@ void frmMain::cmbLüfter_Click()
         return;
     // The maker's values are German number texts; written in the user's format they read
     // as the same values wherever the program runs.
-    TextBoxText(*txtCFM).setText(presets::localValueText(fan->cfmText, m_format));
-    TextBoxText(*txtKubik).setText(presets::localValueText(fan->kubikText, m_format));
+    TextBoxText(*txtCFM).setText(conversion::localNumberText(fan->cfmText, m_format));
+    TextBoxText(*txtKubik).setText(conversion::localNumberText(fan->kubikText, m_format));
     cmdCFM_Click();
     cmdKubik_Click();
 }
@@ -318,7 +318,7 @@ void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double 
     const QString prompt =
         failure == conversion::ReadError::Overflow
             ? text(kTooLarge)
-            : text(kNotANumber).arg(text(presets::localValueText("32,4", m_format)));
+            : text(kNotANumber).arg(text(conversion::localNumberText("32,4", m_format)));
     toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
                          toolkit::MessageIcon::Warning);
     entry->setFocus();

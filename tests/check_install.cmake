@@ -16,6 +16,9 @@ set(expected
     usr/share/icons/hicolor/128x128/apps/${APP_ID}.png
     usr/share/icons/hicolor/256x256/apps/${APP_ID}.png
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    usr/share/doc/ventarion/copyright
+    usr/share/doc/ventarion/changelog.gz
+    usr/share/man/man1/ventarion.1.gz
 )
 file(GLOB_RECURSE installed RELATIVE "${WORK}" "${WORK}/*")
 list(SORT installed)
@@ -26,6 +29,13 @@ if(NOT installed STREQUAL expected)
 endif()
 if(NOT IS_DIRECTORY "${WORK}/usr/bin" OR NOT EXISTS "${WORK}/usr/bin/ventarion")
     message(FATAL_ERROR "program missing")
+endif()
+# The program finds Qt where the system keeps it, not through a search path of its own.
+find_program(READELF readelf REQUIRED)
+execute_process(COMMAND "${READELF}" --dynamic "${WORK}/usr/bin/ventarion"
+                OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR dynamic MATCHES "RUNPATH|RPATH")
+    message(FATAL_ERROR "the installed program carries a search path:\n${dynamic}")
 endif()
 string(REPLACE ";" "\n  " installed "${installed}")
 message("installed:\n  ${installed}")

@@ -1,4 +1,5 @@
 #include "conversion_row.h"
+#include "support/conversion_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,7 @@ using conversion::ReadError;
 
 namespace {
 
-// A box that remembers every text written into it.
-class Box final : public conversion::TextHolder {
-public:
-    explicit Box(std::string text = "0") : m_text(std::move(text)) {}
-    std::string text() const override { return m_text; }
-    void setText(const std::string& text) override
-    {
-        m_text = text;
-        writes.push_back(text);
-    }
-
-    std::vector<std::string> writes;
-
-private:
-    std::string m_text;
-};
+using Box = testsupport::FakeTextBox;
 
 struct RowCase {
     const char* name;
@@ -48,8 +34,8 @@ TEST_P(ConvertRow, WritesProductThenRoundsBothBoxes)
 
     ASSERT_EQ(conversion::convertRow(entry, result, c.factor, germanFormat(), values),
               ReadError::None);
-    ASSERT_EQ(result.writes.size(), 2u);
-    EXPECT_EQ(result.writes.front(), c.afterStep4);
+    ASSERT_EQ(result.writes(), 2);
+    EXPECT_EQ(result.firstWrite(), c.afterStep4);
     EXPECT_EQ(entry.text(), c.entryAtEnd);
     EXPECT_EQ(result.text(), c.resultAtEnd);
 
@@ -93,7 +79,7 @@ TEST(ConvertRow, KeepsItsWorkingValues)
     conversion::WorkingValues values;
     conversion::convertRow(entry, result, kCfm, germanFormat(), values);
     EXPECT_EQ(values.lngEingabe, 5899);
-    EXPECT_EQ(values.sngErgebnis, static_cast<float>(5899 * kCfm));
+    EXPECT_EQ(values.sngErgebnis, 10016.502f);
     EXPECT_EQ(values.sngGerundet, 10016.0f);
 }
 
@@ -116,7 +102,7 @@ TEST_P(ConvertRowFailure, StopsBeforeWritingTheResult)
     EXPECT_EQ(conversion::convertRow(entry, result, kCfm, germanFormat(), values), c.error);
     EXPECT_EQ(entry.text(), c.entryAfter);
     EXPECT_EQ(result.text(), "170");
-    EXPECT_TRUE(result.writes.empty());
+    EXPECT_EQ(result.writes(), 0);
     EXPECT_EQ(values.lngEingabe, 41);
     EXPECT_EQ(values.sngErgebnis, 69.618f);
 }
@@ -139,19 +125,18 @@ TEST(ConvertRow, RecoversAfterAFailure)
     conversion::WorkingValues values;
     ASSERT_EQ(conversion::convertRow(entry, result, kCfm, germanFormat(), values),
               ReadError::NotANumber);
-    entry.setText("100");
+    entry.type("100");
     ASSERT_EQ(conversion::convertRow(entry, result, kCfm, germanFormat(), values), ReadError::None);
     EXPECT_EQ(result.text(), "170");
 }
 
 TEST(ConvertRow, EnglishFormatWritesPoints)
 {
-    const conversion::NumberFormat english{".", ","};
     Box entry("5899");
     Box result;
     conversion::WorkingValues values;
-    conversion::convertRow(entry, result, kCfm, english, values);
-    EXPECT_EQ(result.writes.front(), "10016.5");
+    conversion::convertRow(entry, result, kCfm, testsupport::englishFormat(), values);
+    EXPECT_EQ(result.firstWrite(), "10016.5");
     EXPECT_EQ(result.text(), "10016");
 }
 

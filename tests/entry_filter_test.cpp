@@ -1,5 +1,4 @@
 #include "entry_filter.h"
-#include "fan_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -92,27 +91,6 @@ TEST(EntryFilter, TheSeparatorIsTypedByItsCharacterCode)
     EXPECT_EQ(conversion::separatorCode(",,"), 44);
     EXPECT_EQ(conversion::separatorCode("\U0001d7ce"), 44);
     EXPECT_EQ(conversion::separatorCode("\xc3"), 44);
-}
-
-TEST(FanPresets, FindsTheExactListTextOnly)
-{
-    const auto* papst = presets::findPreset("Papst Lüfter 8412/12 80mm");
-    ASSERT_NE(papst, nullptr);
-    EXPECT_EQ(papst->cfmText, "41");
-    EXPECT_EQ(papst->kubikText, "69");
-    EXPECT_EQ(presets::findPreset("papst Lüfter 8412/12 80mm"), nullptr);
-    EXPECT_EQ(presets::findPreset("Papst Lüfter 8412/12 80mm "), nullptr);
-    EXPECT_EQ(presets::findPreset("Papst Lüfter"), nullptr);
-    EXPECT_EQ(presets::findPreset("Lüfter auswählen..."), nullptr);
-    EXPECT_EQ(presets::findPreset(""), nullptr);
-}
-
-TEST(FanPresets, ValueTextsFollowTheUserFormat)
-{
-    EXPECT_EQ(presets::localValueText("32,4", conversion::germanFormat()), "32,4");
-    EXPECT_EQ(presets::localValueText("32,4", {".", ","}), "32.4");
-    EXPECT_EQ(presets::localValueText("136", {".", ","}), "136");
-    EXPECT_EQ(presets::localValueText("54,3", {"\u066b", "\u066c"}), "54\u066b3");
 }
 
 } // namespace

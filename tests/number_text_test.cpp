@@ -1,4 +1,5 @@
 #include "number_text.h"
+#include "support/conversion_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ using conversion::ReadError;
 
 namespace {
 
-const NumberFormat kEnglish{".", ","};
-const NumberFormat kFrench{",", "\u202f"};
+const NumberFormat kEnglish = testsupport::englishFormat();
+const NumberFormat kFrench = testsupport::frenchFormat();
 
 struct WholeCase {
     const char* name;
@@ -154,6 +155,21 @@ TEST(SingleToText, ReadsBackToTheSameSevenDigits)
         const auto back = conversion::readNumber(text, format);
         ASSERT_TRUE(back) << text;
         EXPECT_EQ(conversion::singleToText(static_cast<float>(back.value), format), text);
+    }
+}
+
+TEST(LocalNumberText, ReadsAsTheGermanValueInTheUserFormat)
+{
+    EXPECT_EQ(conversion::localNumberText("32,4", germanFormat()), "32,4");
+    EXPECT_EQ(conversion::localNumberText("32,4", kEnglish), "32.4");
+    EXPECT_EQ(conversion::localNumberText("136", kEnglish), "136");
+    EXPECT_EQ(conversion::localNumberText("54,3", {"\u066b", "\u066c"}), "54\u066b3");
+    // Read in the user's format, the rewritten text is the value the German text stands for.
+    for (const NumberFormat& format : {germanFormat(), kEnglish, kFrench}) {
+        const auto local =
+            conversion::readNumber(conversion::localNumberText("40,1", format), format);
+        ASSERT_TRUE(local) << format.decimalSeparator;
+        EXPECT_EQ(local.value, conversion::readNumber("40,1", germanFormat()).value);
     }
 }
 

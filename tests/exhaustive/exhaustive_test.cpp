@@ -6,10 +6,12 @@
 //   exhaustive_test sample           the first two million entries and every 997th beyond
 //
 // Prints how many entries it checked, the largest deviation of a plain result from the
-// exactly rounded product, and the run time. Exit status 1 on any mismatch.
+// exactly rounded product, the run time and, for information, how many entry boxes single
+// precision moved off the entry's own seven digits. Exit status 1 on any mismatch.
 #include "conversion_row.h"
 #include "number_text.h"
 #include "reference_rules.h"
+#include "support/conversion_support.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,36 +27,17 @@
 
 namespace {
 
-class Box final : public conversion::TextHolder {
-public:
-    std::string text() const override { return m_text; }
-    void setText(const std::string& text) override
-    {
-        m_text = text;
-        ++writes;
-        if (writes == 1)
-            firstWrite = text;
-    }
-    void reset(const std::string& text)
-    {
-        m_text = text;
-        writes = 0;
-    }
-
-    std::string m_text;
-    std::string firstWrite;
-    int writes = 0;
-};
+using Box = testsupport::FakeTextBox;
 
 struct Row {
     const char* name;
-    double factor;
-    std::int64_t numerator; // the factor as numerator / 1000, for the exact product
+    double factor;              // what the program multiplies by
+    reference::Factor expected; // what the reference multiplies by
 };
 
 constexpr Row kRows[] = {
-    {"CFM", conversion::kCfmToCubicMetresPerHour, 1698},
-    {"m³/h", conversion::kCubicMetresPerHourToCfm, 589},
+    {"CFM", conversion::kCfmToCubicMetresPerHour, reference::kCfmToCubicMetresPerHour},
+    {"m³/h", conversion::kCubicMetresPerHourToCfm, reference::kCubicMetresPerHourToCfm},
 };
 
 struct Tally {
@@ -85,8 +68,8 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
 {
     const std::string typed = std::to_string(n);
     for (const Row& row : kRows) {
-        entry.reset(typed);
-        result.reset("0");
+        entry.type(typed);
+        result.type("0");
         const auto error = conversion::convertRow(entry, result, row.factor, format, values);
         ++tally.checked;
         if (error != conversion::ReadError::None) {
@@ -94,39 +77,28 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
             continue;
         }
 
-        const float product = static_cast<float>(static_cast<double>(n) * row.factor);
+        const float product = static_cast<float>(static_cast<double>(n) * row.expected.nearest);
         const std::string afterStep4 = reference::format(product);
         std::int64_t resultRounded = 0;
         reference::readRounded(afterStep4, resultRounded);
         const std::string resultAtEnd = reference::format(static_cast<float>(resultRounded));
         const std::string entryAtEnd = reference::format(static_cast<float>(n));
 
-        if (result.firstWrite != afterStep4)
-            mismatch(tally, n, row.name, "result after step 4", result.firstWrite, afterStep4);
-        if (result.m_text != resultAtEnd)
-            mismatch(tally, n, row.name, "result", result.m_text, resultAtEnd);
-        if (entry.m_text != entryAtEnd)
-            mismatch(tally, n, row.name, "entry", entry.m_text, entryAtEnd);
-
-        // The number's own seven-digit form, without passing through single precision.
-        const auto ownDigits = reference::divideHalfEven(
-            n, n >= 10000000 ? reference::pow10(static_cast<int>(typed.size()) - 7) : 1);
-        const std::uint64_t own =
-            static_cast<std::uint64_t>(ownDigits) *
-            (n >= 10000000
-                 ? static_cast<std::uint64_t>(reference::pow10(static_cast<int>(typed.size()) - 7))
-                 : 1);
-        std::int64_t shownEntry = 0;
-        reference::readRounded(entry.m_text, shownEntry);
-        if (static_cast<std::uint64_t>(shownEntry) != own && row.numerator == 1698)
-            ++tally.entryNotOwnSevenDigits;
+        if (result.firstWrite() != afterStep4)
+            mismatch(tally, n, row.name, "result after step 4", result.firstWrite(), afterStep4);
+        if (result.shown() != resultAtEnd)
+            mismatch(tally, n, row.name, "result", result.shown(), resultAtEnd);
+        if (entry.shown() != entryAtEnd)
+            mismatch(tally, n, row.name, "entry", entry.shown(), entryAtEnd);
 
         // What lblInfo promises: a plain result is at most one off the exact product.
-        if (result.m_text.find('E') == std::string::npos) {
+        if (result.shown().find('E') == std::string::npos) {
             std::int64_t shown = 0;
-            reference::readRounded(result.m_text, shown);
-            const auto exact = static_cast<std::int64_t>(reference::divideHalfEven(
-                static_cast<reference::u128>(n) * static_cast<std::uint64_t>(row.numerator), 1000));
+            reference::readRounded(result.shown(), shown);
+            const auto exact = static_cast<std::int64_t>(
+                reference::divideHalfEven(static_cast<reference::u128>(n) *
+                                              static_cast<std::uint64_t>(row.expected.thousandths),
+                                          1000));
             const std::int64_t deviation = std::llabs(shown - exact);
             if (deviation == 1)
                 ++tally.oneOff;
@@ -135,12 +107,23 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
                 tally.largestDeviationEntry = n;
             }
             if (deviation > 1)
-                mismatch(tally, n, row.name, "plain result off by more than one", result.m_text,
+                mismatch(tally, n, row.name, "plain result off by more than one", result.shown(),
                          std::to_string(exact));
         } else {
             ++tally.exponentResults;
         }
     }
+
+    // For information: the entry box shows the seven-digit form of the entry's single, which
+    // above 2^24 need not be the entry's own seven-digit form. Both rows leave the same entry.
+    std::uint64_t unit = 1;
+    for (std::size_t digits = typed.size(); digits > 7; --digits)
+        unit *= 10;
+    const auto own = static_cast<std::uint64_t>(reference::divideHalfEven(n, unit)) * unit;
+    std::int64_t shownEntry = 0;
+    reference::readRounded(entry.shown(), shownEntry);
+    if (static_cast<std::uint64_t>(shownEntry) != own)
+        ++tally.entryNotOwnSevenDigits;
 }
 
 } // namespace
@@ -228,8 +211,9 @@ int main(int argc, char* argv[])
                 static_cast<unsigned long long>(total.largestDeviationEntry),
                 static_cast<unsigned long long>(total.oneOff),
                 static_cast<unsigned long long>(total.exponentResults));
-    std::printf("entries whose box shows a seven-digit form other than the number's own, "
-                "because single precision holds it inexactly: %llu\n",
+    std::printf("for information, not checked: entries whose box shows a seven-digit form "
+                "other than the number's own, because single precision holds it inexactly: "
+                "%llu\n",
                 static_cast<unsigned long long>(total.entryNotOwnSevenDigits));
     return total.mismatches == 0 ? 0 : 1;
 }

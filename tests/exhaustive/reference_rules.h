@@ -12,6 +12,17 @@ namespace reference {
 
 using u128 = unsigned __int128;
 
+// A row's factor as the reference knows it, written here again so that a changed constant in
+// the program shows as a mismatch: the double nearest to it for the product in single
+// precision, and its thousandths for the exact product.
+struct Factor {
+    double nearest;
+    std::int64_t thousandths;
+};
+
+inline constexpr Factor kCfmToCubicMetresPerHour{1.698, 1698};
+inline constexpr Factor kCubicMetresPerHourToCfm{0.589, 589};
+
 inline u128 pow10(int n)
 {
     u128 p = 1;

@@ -6,6 +6,7 @@
 // again to the same entry.
 #include "conversion_row.h"
 #include "number_text.h"
+#include "support/conversion_support.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,23 +19,12 @@
 namespace {
 
 const conversion::NumberFormat kFormats[] = {
-    {",", "."},      // German
-    {".", ","},      // English
-    {",", "\u202f"}, // French
+    conversion::germanFormat(),
+    testsupport::englishFormat(),
+    testsupport::frenchFormat(),
 };
 
-class Box final : public conversion::TextHolder {
-public:
-    explicit Box(std::string text) : m_text(std::move(text)) {}
-    std::string text() const override { return m_text; }
-    void setText(const std::string& text) override
-    {
-        m_text = text;
-        ++writes;
-    }
-    std::string m_text;
-    int writes = 0;
-};
+using Box = testsupport::FakeTextBox;
 
 [[noreturn]] void fail(const char* what, const std::string& text)
 {
@@ -78,24 +68,24 @@ void checkConversion(const std::string& text, const conversion::NumberFormat& fo
     if (error != conversion::ReadError::None) {
         if (error != conversion::ReadError::NotANumber && error != conversion::ReadError::Overflow)
             fail("unexpected conversion error", text);
-        if (entry.m_text != (text.empty() ? std::string("0") : text))
+        if (entry.shown() != (text.empty() ? std::string("0") : text))
             fail("entry changed by a failed conversion", text);
-        if (result.m_text != "0" || result.writes != 0)
+        if (result.shown() != "0" || result.writes() != 0)
             fail("result written by a failed conversion", text);
         return;
     }
-    if (result.writes != 2)
+    if (result.writes() != 2)
         fail("result not written twice", text);
 
     // The entry is now the seven-digit form of a whole number. Near the top of the 32-bit
     // range that form can lie just beyond it (2147483600 shows as 2,147484E+09); then the
     // next conversion reports it as too large. Otherwise it converts again and stays.
-    const std::string rounded = entry.m_text;
+    const std::string rounded = entry.shown();
     const auto readBack = conversion::readNumber(rounded, format);
     if (!readBack)
         fail("rounded entry does not read back", rounded);
-    if (!conversion::textToRounded(result.m_text, format))
-        fail("result does not read back", result.m_text);
+    if (!conversion::textToRounded(result.shown(), format))
+        fail("result does not read back", result.shown());
     const bool beyond = std::fabs(conversion::roundHalfEven(readBack.value)) > 2147483648.0 ||
                         conversion::roundHalfEven(readBack.value) == 2147483648.0;
     const auto again = conversion::convertRow(entry, result, factor, format, values);
@@ -104,7 +94,7 @@ void checkConversion(const std::string& text, const conversion::NumberFormat& fo
             fail("entry beyond the 32-bit range converted", rounded);
         return;
     }
-    if (again != conversion::ReadError::None || entry.m_text != rounded)
+    if (again != conversion::ReadError::None || entry.shown() != rounded)
         fail("second conversion changed the entry", rounded);
 }
 

@@ -1,0 +1,30 @@
+#include "fan_presets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+namespace {
+
+TEST(FanPresets, FindsTheExactListTextOnly)
+{
+    const auto* papst = presets::findPreset("Papst Lüfter 8412/12 80mm");
+    ASSERT_NE(papst, nullptr);
+    EXPECT_EQ(papst->cfmText, "41");
+    EXPECT_EQ(papst->kubikText, "69");
+    EXPECT_EQ(presets::findPreset("papst Lüfter 8412/12 80mm"), nullptr);
+    EXPECT_EQ(presets::findPreset("Papst Lüfter 8412/12 80mm "), nullptr);
+    EXPECT_EQ(presets::findPreset("Papst Lüfter"), nullptr);
+    EXPECT_EQ(presets::findPreset("Lüfter auswählen..."), nullptr);
+    EXPECT_EQ(presets::findPreset(""), nullptr);
+}
+
+TEST(FanPresets, EveryListTextFindsItsOwnRow)
+{
+    // Two fans with the same list text would leave the second one unreachable.
+    for (std::size_t i = 0; i < presets::kFanPresets.size(); ++i)
+        EXPECT_EQ(presets::findPreset(presets::kFanPresets[i].listText), &presets::kFanPresets[i])
+            << presets::kFanPresets[i].listText;
+}
+
+} // namespace
