@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # What the build, the program and the tests need.
-PACKAGES := cmake make g++ pkg-config dpkg-dev qt6-base-dev qt6-translations-l10n libgtest-dev clang-format \
+PACKAGES := cmake make g++ pkg-config dpkg-dev qt6-base-dev qt6-translations-l10n libgtest-dev clang-format locales \
 	libfontconfig-dev \
 	fonts-wine xvfb xauth desktop-file-utils appstream binutils-mingw-w64-x86-64 \
 	gcc-mingw-w64-x86-64 python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin xdotool

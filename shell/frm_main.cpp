@@ -1,11 +1,13 @@
 #include "frm_main.h"
 
 #include "combo_box.h"
+#include "command_button.h"
 #include "entry_filter.h"
 #include "fan_presets.h"
 #include "fonts.h"
 #include "message_box.h"
 #include "text_box.h"
+#include "text_box_text.h"
 #include "twips.h"
 #include "window.h"
 
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QPushButton>
 
 #include "ventarion.xpm"
 
@@ -72,7 +73,10 @@ constexpr double kWindowPointSize = 8.25;
 constexpr double kRowLabelPointSize = 9.0;
 constexpr double kBoxPointSize = 11.25;
 
-// The client area below the menu bar.
+// The client area below the menu bar. The window's given outer size, 5580 x 4500 twips with
+// title bar, menu bar and border, would leave the client area too small for the controls'
+// given places: it would clip cmbLüfter and lblInfo2 at the bottom. So the client area takes
+// that size, and the window is as much larger as its frame and menu bar are.
 constexpr int kClientWidth = 5580;
 constexpr int kClientHeight = 4500;
 
@@ -105,12 +109,10 @@ toolkit::TextBox* makeBox(QWidget* parent, const char* name)
     return box;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name)
+toolkit::CommandButton* makeButton(QWidget* parent, const char* name)
 {
-    auto* button = new QPushButton(text(kBerechne), parent);
+    auto* button = new toolkit::CommandButton(text(kBerechne), parent);
     button->setObjectName(QString::fromUtf8(name));
-    button->setAutoDefault(false);
-    button->setDefault(false);
     return button;
 }
 
@@ -129,7 +131,8 @@ QIcon programIcon()
 }
 
 frmMain::frmMain(conversion::NumberFormat format, QWidget* parent)
-    : QMainWindow(parent), m_format(std::move(format))
+    : QMainWindow(parent), m_format(std::move(format)),
+      m_decimalKey(conversion::separatorCode(m_format.decimalSeparator))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(text(kCaption));
@@ -262,12 +265,12 @@ void frmMain::frmMain_Load()
 
 void frmMain::txtCFM_KeyPress(std::int16_t& KeyAscii)
 {
-    KeyAscii = conversion::filterEntryKey(KeyAscii);
+    KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
 }
 
 void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
 {
-    KeyAscii = conversion::filterEntryKey(KeyAscii);
+    KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
 }
 
 void frmMain::cmdCFM_Click()
@@ -287,8 +290,8 @@ void frmMain::cmbLüfter_Click()
         return;
     // The maker's values are German number texts; written in the user's format they read
     // as the same values wherever the program runs.
-    txtCFM->setText(text(conversion::localNumberText(fan->cfmText, m_format)));
-    txtKubik->setText(text(conversion::localNumberText(fan->kubikText, m_format)));
+    TextBoxText(*txtCFM).setText(conversion::localNumberText(fan->cfmText, m_format));
+    TextBoxText(*txtKubik).setText(conversion::localNumberText(fan->kubikText, m_format));
     cmdCFM_Click();
     cmdKubik_Click();
 }
@@ -306,11 +309,9 @@ void frmMain::cmdAbout_Click()
 
 void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor)
 {
-    toolkit::TextBoxText entryText(*entry);
-    toolkit::TextBoxText resultText(*result);
+    TextBoxText entryText(*entry);
+    TextBoxText resultText(*result);
     const auto failure = conversion::convertRow(entryText, resultText, factor, m_format, m_values);
-    // A result wider than its box shows its leading digits.
-    result->setCursorPosition(0);
     if (failure == conversion::ReadError::None)
         return;
 

@@ -10,10 +10,10 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPushButton;
 
 namespace toolkit {
 class ComboBox;
+class CommandButton;
 class TextBox;
 } // namespace toolkit
 
@@ -54,11 +54,11 @@ private:
     QLabel* lblCFM = nullptr;
     toolkit::TextBox* txtCFM = nullptr;
     toolkit::TextBox* txtCFM2 = nullptr;
-    QPushButton* cmdCFM = nullptr;
+    toolkit::CommandButton* cmdCFM = nullptr;
     QLabel* lblKubik = nullptr;
     toolkit::TextBox* txtKubik = nullptr;
     toolkit::TextBox* txtKubik2 = nullptr;
-    QPushButton* cmdKubik = nullptr;
+    toolkit::CommandButton* cmdKubik = nullptr;
     QLabel* lblInfo = nullptr;
     QLabel* lblWerte = nullptr;
     toolkit::ComboBox* cmbLüfter = nullptr;
@@ -70,6 +70,8 @@ private:
     QAction* cmdAbout = nullptr;
 
     const conversion::NumberFormat m_format;
+    // The decimal separator that the entry boxes let through: the user's.
+    const std::int16_t m_decimalKey;
     conversion::WorkingValues m_values;
 };
 

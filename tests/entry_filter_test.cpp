@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::int16_t kPoint = 46;
+
 struct FilterCase {
     std::int16_t code;
     bool passes;
@@ -17,7 +19,9 @@ class EntryFilter : public testing::TestWithParam<FilterCase> {};
 TEST_P(EntryFilter, PassesBackspaceCommaAndDigitsOnly)
 {
     const auto [code, passes] = GetParam();
-    EXPECT_EQ(conversion::filterEntryKey(code), passes ? code : conversion::kDiscarded) << code;
+    EXPECT_EQ(conversion::filterEntryKey(code, conversion::kComma),
+              passes ? code : conversion::kDiscarded)
+        << code;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,18 +43,54 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{std::numeric_limits<std::int16_t>::min(), false},
                     FilterCase{std::numeric_limits<std::int16_t>::max(), false}));
 
+class EntryFilterWithPoint : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(EntryFilterWithPoint, PassesThePointInPlaceOfTheComma)
+{
+    const auto [code, passes] = GetParam();
+    EXPECT_EQ(conversion::filterEntryKey(code, kPoint), passes ? code : conversion::kDiscarded)
+        << code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, EntryFilterWithPoint,
+    testing::Values(FilterCase{46, true}, FilterCase{8, true}, FilterCase{48, true},
+                    FilterCase{57, true},
+                    // the comma, which groups digits there, and the other group separators:
+                    // apostrophe, right single quotation mark, no-break spaces
+                    FilterCase{44, false}, FilterCase{39, false}, FilterCase{8217, false},
+                    FilterCase{160, false}, FilterCase{8239, false}, FilterCase{32, false},
+                    FilterCase{45, false}, FilterCase{47, false}, FilterCase{13, false}));
+
 TEST(EntryFilter, EveryCodeOutsideTheTableIsDiscarded)
 {
-    int passing = 0;
-    for (int code = std::numeric_limits<std::int16_t>::min();
-         code <= std::numeric_limits<std::int16_t>::max(); ++code) {
-        const auto result = conversion::filterEntryKey(static_cast<std::int16_t>(code));
-        if (result != conversion::kDiscarded) {
-            EXPECT_EQ(result, code);
-            ++passing;
+    for (const std::int16_t separator : {conversion::kComma, kPoint}) {
+        int passing = 0;
+        for (int code = std::numeric_limits<std::int16_t>::min();
+             code <= std::numeric_limits<std::int16_t>::max(); ++code) {
+            const auto result =
+                conversion::filterEntryKey(static_cast<std::int16_t>(code), separator);
+            if (result != conversion::kDiscarded) {
+                EXPECT_EQ(result, code);
+                EXPECT_TRUE(code == 8 || code == separator || (code >= 48 && code <= 57)) << code;
+                ++passing;
+            }
         }
+        EXPECT_EQ(passing, 12) << separator; // backspace, the separator, ten digits
     }
-    EXPECT_EQ(passing, 12); // backspace, comma, ten digits
+}
+
+TEST(EntryFilter, TheSeparatorIsTypedByItsCharacterCode)
+{
+    EXPECT_EQ(conversion::separatorCode(","), 44);
+    EXPECT_EQ(conversion::separatorCode("."), 46);
+    EXPECT_EQ(conversion::separatorCode("\u066b"), 0x066b); // Arabic decimal separator
+    EXPECT_EQ(conversion::separatorCode("\uff0e"), static_cast<std::int16_t>(0xff0e));
+    // What cannot be typed as one code falls back to the comma.
+    EXPECT_EQ(conversion::separatorCode(""), 44);
+    EXPECT_EQ(conversion::separatorCode(",,"), 44);
+    EXPECT_EQ(conversion::separatorCode("\U0001d7ce"), 44);
+    EXPECT_EQ(conversion::separatorCode("\xc3"), 44);
 }
 
 } // namespace

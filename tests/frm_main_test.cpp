@@ -1,7 +1,9 @@
 #include "application.h"
 #include "fonts.h"
 #include "frm_main.h"
+#include "message_box.h"
 #include "number_text.h"
+#include "support/window_controls.h"
 #include "text_box.h"
 
 #include <QAbstractItemView>
@@ -15,42 +17,26 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 #include <memory>
 
+using testsupport::boxTexts;
+using testsupport::typeText;
+
 namespace {
 
-// Closes the next modal message box once it shows and records what it said.
+// What a message box showed, as the test's watcher found it.
 struct MessageBoxSeen {
+    int count = 0;
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
-    bool seen = false;
     QAccessible::Role role = QAccessible::NoRole;
     QString spoken; // what a screen reader reads with the dialog
 };
-
-void closeNextMessageBox(MessageBoxSeen& seen)
-{
-    QTimer::singleShot(0, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            closeNextMessageBox(seen);
-            return;
-        }
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
-        seen = {box->windowTitle(),
-                box->text(),
-                box->icon(),
-                static_cast<int>(box->buttons().size()),
-                true,
-                accessible->role(),
-                accessible->text(QAccessible::Description)};
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
-}
 
 } // namespace
 
@@ -73,11 +59,16 @@ private slots:
     void hasNoDefaultButton();
     void berechneConvertsItsRowOnly();
     void typingStopsAtNineButProgramTextsStayWhole();
+    void writtenBoxesShowTheirBeginning();
     void badEntryIsReportedAndTheProgramGoesOn_data();
     void badEntryIsReportedAndTheProgramGoesOn();
 
     void filtersWhatIsTyped_data();
     void filtersWhatIsTyped();
+    void typesTheUserDecimalSeparator_data();
+    void typesTheUserDecimalSeparator();
+    void keyThatTypesNothingChangesNothing_data();
+    void keyThatTypesNothingChangesNothing();
     void editingKeysKeepWorking();
     void clipboardShortcutsAreDiscarded();
     void inputMethodTextIsFiltered();
@@ -87,65 +78,86 @@ private slots:
     void pickFillsBothRows_data();
     void pickFillsBothRows();
     void arrowKeysPickFans();
+    void wheelPicksOnlyInTheFocusedList();
     void typingAListTextConvertsNothing();
 
     void aboutShowsTheSameBoxTwice();
     void accessKeyOpensDatei();
+    void menusLeaveTheBoxesAsTheyWere();
     void beendenEndsTheProgram();
     void closeBoxEndsTheProgram();
 
     void screenReaderTellsControlsApart();
     void screenReaderReadsResults();
-    void spacePressesTheFocusedButton();
+    void spaceAndEnterPressTheFocusedButton_data();
+    void spaceAndEnterPressTheFocusedButton();
 
 private:
     template <typename T> T* find(const char* name)
     {
-        auto* widget = window->findChild<T*>(QString::fromUtf8(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return testsupport::control<T>(window.get(), name);
     }
 
+    // Records each message box and answers it with OK, as a user would.
+    void answerMessageBox(QMessageBox& box);
+
     std::unique_ptr<shell::frmMain> window;
+    MessageBoxSeen message;
 };
+
+// Fails the test unless the last action showed a message box with this title.
+#define VERIFY_MESSAGE_BOX(expectedTitle)                                                          \
+    do {                                                                                           \
+        QTRY_VERIFY2_WITH_TIMEOUT(                                                                 \
+            message.count > 0, "expected a message box titled \"" expectedTitle "\" within 5 s",   \
+            5000);                                                                                 \
+        QCOMPARE(message.title, QStringLiteral(expectedTitle));                                    \
+    } while (false)
 
 namespace {
 
-// Types as a keyboard would, characters outside ASCII included.
-void typeText(QWidget* widget, const QString& text)
+// One notch of the mouse wheel over a widget, delivered as the platform delivers it.
+void turnWheel(QWidget* widget, int notches)
 {
-    for (const QChar c : text) {
-        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
-    }
-}
-
-QStringList boxTexts(QWidget* window)
-{
-    QStringList texts;
-    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"})
-        texts << window->findChild<QLineEdit*>(QString::fromUtf8(name))->text();
-    return texts;
+    const QPointF local = QRectF(widget->rect()).center();
+    QWheelEvent wheel(local, widget->mapToGlobal(local), {}, {0, notches * -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 } // namespace
 
+void FrmMainTest::answerMessageBox(QMessageBox& shown)
+{
+    ++message.count;
+    message.title = shown.windowTitle();
+    message.text = shown.text();
+    message.icon = shown.icon();
+    message.buttons = static_cast<int>(shown.buttons().size());
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&shown)) {
+        message.role = accessible->role();
+        message.spoken = accessible->text(QAccessible::Description);
+    }
+    QAbstractButton* ok = shown.button(QMessageBox::Ok);
+    if (ok)
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        shown.reject();
+}
+
 void FrmMainTest::initTestCase()
 {
-    if (qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA")) {
-        // As on a system without Tahoma and without Wine's fonts: the substitute must fit.
-        toolkit::nameApplication();
-        toolkit::provideTahoma(QStringLiteral("/nonexistent"));
-        toolkit::installGermanTranslation(*qApp);
-        return;
-    }
-    toolkit::setUpApplication(*qApp);
+    toolkit::watchMessageBoxes([this](QMessageBox& shown) { answerMessageBox(shown); });
+    // Without Wine's fonts, as on a system without Tahoma: the substitute must fit.
+    const bool withoutTahoma = qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA");
+    toolkit::setUpApplication(*qApp, withoutTahoma ? QStringLiteral("/nonexistent")
+                                                   : toolkit::wineFontFolder());
 }
 
 void FrmMainTest::init()
 {
+    message = {};
     window = std::make_unique<shell::frmMain>(conversion::germanFormat());
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -174,6 +186,8 @@ void FrmMainTest::namesTheProgram()
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Brisholm Software"));
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.02.0001"));
 
+    // The menu bar is the window's own, never a desktop-wide one.
+    QVERIFY(!window->menuBar()->isNativeMenuBar());
     const auto menus = window->menuBar()->actions();
     QCOMPARE(menus.size(), 2);
     QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
@@ -227,8 +241,17 @@ void FrmMainTest::placesControlsInTwips()
     QVERIFY(control);
     const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
     if (autoSize) {
+        // An auto-size label sits at its corner and holds its whole text on one line.
         QCOMPARE(control->pos(), expected.topLeft());
-        QCOMPARE(control->size(), control->sizeHint());
+        auto* label = qobject_cast<QLabel*>(control);
+        QVERIFY(label);
+        const QSize needed = QFontMetrics(label->font()).size(Qt::TextSingleLine, label->text());
+        QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(),
+                 qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(label->width())
+                                .arg(label->height())));
     } else {
         QCOMPARE(control->geometry(), expected);
     }
@@ -338,12 +361,48 @@ void FrmMainTest::typingStopsAtNineButProgramTextsStayWhole()
     QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
     QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("2,096296E+07"));
 
-    // Twelve characters already: typing adds nothing, deleting still works.
-    entry->end(false);
+    // Twelve characters already: typing adds nothing, not even over a selection.
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_End);
     QTest::keyClick(entry, Qt::Key_5);
     QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    QTest::keyClick(entry, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(entry, Qt::Key_5);
+    QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    QCOMPARE(entry->selectedText(), QStringLiteral("7"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("2,096296E+07"));
+
+    // Deleting still works.
+    entry->end(false);
     QTest::keyClick(entry, Qt::Key_Backspace);
     QCOMPARE(entry->text(), QStringLiteral("1,234568E+0"));
+}
+
+void FrmMainTest::writtenBoxesShowTheirBeginning()
+{
+    auto* cfm = find<QLineEdit>("txtCFM");
+    QTest::keyClick(cfm, Qt::Key_Backspace);
+    QTest::keyClicks(cfm, QStringLiteral("12345678"));
+    auto* kubik = find<QLineEdit>("txtKubik");
+    kubik->setFocus();
+    QTest::keyClick(kubik, Qt::Key_Backspace);
+    QTest::keyClicks(kubik, QStringLiteral("987654321"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QCOMPARE(boxTexts(window.get()),
+             (QStringList{"1,234568E+07", "2,096296E+07", "9,876543E+08", "5,817284E+08"}));
+    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"}) {
+        auto* box = find<QLineEdit>(name);
+        // The caret at the text's first character, at the box's left edge: nothing scrolled out.
+        const int caretX = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QVERIFY2(box->cursorPosition() == 0 && caretX < 8,
+                 qPrintable(QStringLiteral("%1: caret at %2, %3 px from the left")
+                                .arg(QString::fromUtf8(name))
+                                .arg(box->cursorPosition())
+                                .arg(caretX)));
+    }
 }
 
 void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn_data()
@@ -366,17 +425,14 @@ void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
     QCOMPARE(result->text(), QStringLiteral("59"));
 
     entry->setText(typed);
-    MessageBoxSeen seen;
-    closeNextMessageBox(seen);
     QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
-    QVERIFY(seen.seen);
-    QCOMPARE(seen.title, QStringLiteral("Ventarion"));
-    QCOMPARE(seen.icon, QMessageBox::Warning);
-    QCOMPARE(seen.buttons, 1);
-    QVERIFY2(seen.text.contains(says), qPrintable(seen.text));
-    QVERIFY(!seen.text.contains(QLatin1Char('\r')));
-    QVERIFY(seen.role == QAccessible::AlertMessage || seen.role == QAccessible::Dialog);
-    QCOMPARE(seen.spoken, seen.text);
+    VERIFY_MESSAGE_BOX("Ventarion");
+    QCOMPARE(message.icon, QMessageBox::Warning);
+    QCOMPARE(message.buttons, 1);
+    QVERIFY2(message.text.contains(says), qPrintable(message.text));
+    QVERIFY(!message.text.contains(QLatin1Char('\r')));
+    QVERIFY(message.role == QAccessible::AlertMessage || message.role == QAccessible::Dialog);
+    QCOMPARE(message.spoken, message.text);
 
     QCOMPARE(entry->text(), typed);
     QCOMPARE(result->text(), QStringLiteral("59"));
@@ -411,6 +467,115 @@ void FrmMainTest::filtersWhatIsTyped()
     }
     // The result boxes and the list have no filter: the program writes what it likes.
     QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
+}
+
+void FrmMainTest::typesTheUserDecimalSeparator_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("boxes");
+    const struct {
+        const char* name;
+        const char* decimal;
+        const char* group;
+        const char* typed;
+        QStringList boxes;
+    } rows[] = {
+        {"German comma", ",", ".", "2,5", {"2", "3", "0", "0"}},
+        {"German point", ",", ".", "2.5", {"25", "42", "0", "0"}},
+        {"English point", ".", ",", "2.5", {"2", "3", "0", "0"}},
+        {"English comma", ".", ",", "0,5", {"5", "8", "0", "0"}},
+        {"Swiss point", ".", "\u2019", "3.5", {"4", "7", "0", "0"}},
+        {"Swiss group", ".", "\u2019", "1\u2019000", {"1000", "1698", "0", "0"}},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString::fromUtf8(row.decimal) << QString::fromUtf8(row.group)
+                                << QString::fromUtf8(row.typed) << row.boxes;
+}
+
+void FrmMainTest::typesTheUserDecimalSeparator()
+{
+    QFETCH(QString, decimal);
+    QFETCH(QString, group);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, boxes);
+    window = std::make_unique<shell::frmMain>(
+        conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto* entry = find<QLineEdit>("txtCFM");
+    QTest::keyClick(entry, Qt::Key_Backspace);
+    typeText(entry, typed);
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(boxTexts(window.get()), boxes);
+}
+
+void FrmMainTest::keyThatTypesNothingChangesNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"letter", Qt::Key_A, "a", Qt::NoModifier},
+        {"point", Qt::Key_Period, ".", Qt::NoModifier},
+        {"minus", Qt::Key_Minus, "-", Qt::NoModifier},
+        {"space", Qt::Key_Space, " ", Qt::NoModifier},
+        {"umlaut", Qt::Key_Adiaeresis, "ä", Qt::NoModifier},
+        {"Alt+X", Qt::Key_X, "x", Qt::AltModifier},
+        {"Alt+Shift+?", Qt::Key_Question, "?", Qt::AltModifier | Qt::ShiftModifier},
+        {"keypad minus", Qt::Key_Minus, "-", Qt::KeypadModifier},
+        {"keypad plus", Qt::Key_Plus, "+", Qt::KeypadModifier},
+        {"AltGr+Q as X reports it", Qt::Key_At, "@", Qt::NoModifier},
+        {"AltGr+Q as Ctrl+Alt", Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier},
+        {"AltGr+E as Ctrl+Alt", Qt::Key_E, "€", Qt::ControlModifier | Qt::AltModifier},
+        {"Enter", Qt::Key_Return, "\r", Qt::NoModifier},
+        {"Ctrl+1", Qt::Key_1, "1", Qt::ControlModifier},
+        {"Ctrl+9", Qt::Key_9, "9", Qt::ControlModifier},
+        {"Ctrl+0", Qt::Key_0, "0", Qt::ControlModifier},
+        {"Ctrl+comma", Qt::Key_Comma, ",", Qt::ControlModifier},
+        {"Ctrl+keypad 1", Qt::Key_1, "1", Qt::ControlModifier | Qt::KeypadModifier},
+        {"Ctrl+Alt+comma", Qt::Key_Comma, ",", Qt::ControlModifier | Qt::AltModifier},
+        {"Ctrl+Alt+3", Qt::Key_3, "3", Qt::ControlModifier | Qt::AltModifier},
+        {"Ctrl+Shift+1", Qt::Key_Exclam, "!", Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& k : keys)
+        QTest::newRow(k.name) << static_cast<int>(k.key) << QString::fromUtf8(k.text)
+                              << static_cast<int>(k.modifiers.toInt());
+}
+
+void FrmMainTest::keyThatTypesNothingChangesNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    auto press = [&](QWidget* widget) {
+        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(key), text,
+                            Qt::KeyboardModifiers::fromInt(modifiers));
+    };
+    auto* entry = find<QLineEdit>("txtKubik");
+    entry->setText(QStringLiteral("1,5"));
+
+    // Tab selects the whole text of the box it enters.
+    QTest::keyClick(find<QLineEdit>("txtCFM"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), entry);
+    QCOMPARE(entry->selectedText(), QStringLiteral("1,5"));
+    press(entry);
+    QCOMPARE(entry->text(), QStringLiteral("1,5"));
+    QCOMPARE(entry->selectedText(), QStringLiteral("1,5"));
+
+    QTest::keyClick(entry, Qt::Key_Home);
+    QTest::keyClick(entry, Qt::Key_Right);
+    press(entry);
+    QCOMPARE(entry->text(), QStringLiteral("1,5"));
+    QVERIFY(!entry->hasSelectedText());
+    QCOMPARE(entry->cursorPosition(), 1);
+    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("0"));
 }
 
 void FrmMainTest::editingKeysKeepWorking()
@@ -448,15 +613,11 @@ void FrmMainTest::clipboardShortcutsAreDiscarded()
     QCOMPARE(entry->text(), QStringLiteral("12"));
     QCOMPARE(clipboard->text(), QStringLiteral("77"));
 
-    // Characters typed with Alt or AltGr held are typing too, and filtered.
-    entry->setCursorPosition(2);
-    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Question, QStringLiteral("?"),
-                        Qt::AltModifier | Qt::ShiftModifier);
-    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_At, QStringLiteral("@"),
-                        Qt::ControlModifier | Qt::AltModifier);
-    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_3, QStringLiteral("3"),
-                        Qt::ControlModifier | Qt::AltModifier);
-    QCOMPARE(entry->text(), QStringLiteral("123"));
+    // Pasting is not typing: Shift+Insert replaces the selection, unfiltered and uncut.
+    clipboard->setText(QStringLiteral("1.234.567,5 m³"));
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(entry->text(), QStringLiteral("1.234.567,5 m³"));
 }
 
 void FrmMainTest::inputMethodTextIsFiltered()
@@ -494,10 +655,9 @@ void FrmMainTest::contextMenuIsGermanAndItsPasteUnfiltered()
     paste->trigger();
     QCOMPARE(entry->text(), QStringLiteral("zwölf"));
 
-    MessageBoxSeen seen;
-    closeNextMessageBox(seen);
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QVERIFY(seen.text.contains(QStringLiteral("keine Zahl")));
+    VERIFY_MESSAGE_BOX("Ventarion");
+    QVERIFY(message.text.contains(QStringLiteral("keine Zahl")));
     QCOMPARE(entry->text(), QStringLiteral("zwölf"));
 }
 
@@ -572,6 +732,33 @@ void FrmMainTest::arrowKeysPickFans()
     QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
 }
 
+void FrmMainTest::wheelPicksOnlyInTheFocusedList()
+{
+    auto* list = find<QComboBox>("cmbLüfter");
+    auto* entry = find<QLineEdit>("txtCFM");
+    QTest::keyClicks(entry, QStringLiteral("12"));
+    QCOMPARE(QApplication::focusWidget(), entry);
+    for (int notch = 0; notch < 3; ++notch) {
+        turnWheel(list, 1);
+        turnWheel(list->lineEdit(), 1);
+    }
+    QCOMPARE(QApplication::focusWidget(), entry);
+    QCOMPARE(list->currentText(), QStringLiteral("Lüfter auswählen..."));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"012", "0", "0", "0"}));
+
+    // Once the list has the focus, the wheel steps through it as the arrow keys do.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(list->hasFocus());
+    turnWheel(list, 1);
+    QCOMPARE(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
+    turnWheel(list, 1);
+    QCOMPARE(boxTexts(window.get()), (QStringList{"40", "68", "68", "40"}));
+}
+
 void FrmMainTest::typingAListTextConvertsNothing()
 {
     auto* list = find<QComboBox>("cmbLüfter");
@@ -592,21 +779,19 @@ void FrmMainTest::aboutShowsTheSameBoxTwice()
     auto* about = window->findChild<QAction*>(QStringLiteral("cmdAbout"));
     QVERIFY(about);
     for (int time = 0; time < 2; ++time) {
-        MessageBoxSeen seen;
-        closeNextMessageBox(seen);
+        message = {};
         about->trigger();
-        QVERIFY(seen.seen);
-        QCOMPARE(seen.title, QStringLiteral("About"));
-        QCOMPARE(seen.icon, QMessageBox::Information);
-        QCOMPARE(seen.buttons, 1);
-        const QStringList lines = seen.text.split(QLatin1Char('\n'));
+        VERIFY_MESSAGE_BOX("About");
+        QCOMPARE(message.icon, QMessageBox::Information);
+        QCOMPARE(message.buttons, 1);
+        const QStringList lines = message.text.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("Brisholm Software"));
         QVERIFY(lines[1].startsWith(QStringLiteral("Autor: ")));
         QVERIFY(lines[2].startsWith(QStringLiteral("E-Mail: ")));
         QVERIFY(lines[2].endsWith(QStringLiteral(".example")));
         QVERIFY(lines[3].startsWith(QStringLiteral("Homepage: ")));
-        QVERIFY(!seen.text.contains(QLatin1Char('\r')));
+        QVERIFY(!message.text.contains(QLatin1Char('\r')));
     }
     QCOMPARE(boxTexts(window.get()), (QStringList{"12", "0", "0", "0"}));
     QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
@@ -619,6 +804,52 @@ void FrmMainTest::accessKeyOpensDatei()
     QTRY_VERIFY(datei->isVisible());
     QTest::keyClick(datei, Qt::Key_Escape);
     QTRY_VERIFY(!datei->isVisible());
+}
+
+void FrmMainTest::menusLeaveTheBoxesAsTheyWere()
+{
+    auto* entry = find<QLineEdit>("txtKubik");
+    entry->setText(QStringLiteral("1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(entry, Qt::Key_Home);
+    QTest::keyClick(entry, Qt::Key_Right);
+    QTest::keyClick(entry, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(entry, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(entry->selectedText(), QStringLiteral("23"));
+    const auto unchanged = [&] {
+        return QApplication::focusWidget() == entry && entry->text() == QStringLiteral("1234") &&
+               entry->selectedText() == QStringLiteral("23") && entry->cursorPosition() == 3;
+    };
+    const auto state = [&] {
+        return (QStringLiteral("focus %1, text %2, selected %3, caret %4")
+                    .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                     : QStringLiteral("none"),
+                         entry->text(), entry->selectedText())
+                    .arg(entry->cursorPosition()))
+            .toUtf8();
+    };
+
+    // Datei opened with its access key and closed again with Esc, Esc.
+    auto* datei = window->findChild<QMenu*>(QStringLiteral("cmdDatei"));
+    QTest::keyClick(entry, Qt::Key_D, Qt::AltModifier);
+    QTRY_VERIFY(datei->isVisible());
+    // What the platform queued on opening the menu arrives while it is open, as on a desktop.
+    QCoreApplication::processEvents();
+    QTest::keyClick(datei, Qt::Key_Escape);
+    QTRY_VERIFY(!datei->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY2(unchanged(), state().constData());
+
+    // About from the "&?" menu, answered with OK.
+    auto* frage = window->findChild<QMenu*>(QStringLiteral("cmdFrage"));
+    QTest::keyClick(entry, Qt::Key_Question, Qt::AltModifier);
+    QTRY_VERIFY(frage->isVisible());
+    QCoreApplication::processEvents();
+    QTest::keyClick(frage, Qt::Key_Return);
+    VERIFY_MESSAGE_BOX("About");
+    // Without a window manager nobody activates the window again once the box is gone.
+    window->activateWindow();
+    QTRY_VERIFY2(unchanged(), state().constData());
 }
 
 void FrmMainTest::beendenEndsTheProgram()
@@ -687,13 +918,39 @@ void FrmMainTest::screenReaderReadsResults()
     QCOMPARE(result->text(QAccessible::Value), QStringLiteral("10016"));
 }
 
-void FrmMainTest::spacePressesTheFocusedButton()
+void FrmMainTest::spaceAndEnterPressTheFocusedButton_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("presses");
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << false;
+}
+
+void FrmMainTest::spaceAndEnterPressTheFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, presses);
+    find<QLineEdit>("txtCFM")->setText(QStringLiteral("100"));
     find<QLineEdit>("txtKubik")->setText(QStringLiteral("100"));
-    auto* button = find<QPushButton>("cmdKubik");
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Space);
-    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("59"));
+    // From txtCFM over txtKubik to cmdCFM, then cmdKubik.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>("cmdCFM"));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                    Qt::KeyboardModifiers::fromInt(modifiers));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"100", presses ? "170" : "0", "100", "0"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>("cmdKubik"));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                    Qt::KeyboardModifiers::fromInt(modifiers));
+    QCOMPARE(boxTexts(window.get()),
+             (QStringList{"100", presses ? "170" : "0", "100", presses ? "59" : "0"}));
+    for (auto* button : window->findChildren<QPushButton*>())
+        QVERIFY(!button->isDefault());
 }
 
 QTEST_MAIN(FrmMainTest)

@@ -1,10 +1,12 @@
 // A failure that no handler expected is reported in German and ends the program.
 #include "application.h"
+#include "message_box.h"
 
 #include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -19,6 +21,9 @@ protected:
     }
 };
 
+constexpr int kDeadlineMs = 5000;
+constexpr int kTimedOut = 3;
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -26,14 +31,16 @@ int main(int argc, char* argv[])
     toolkit::Application app(argc, argv);
     Throwing target;
     QString reported;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            reported = box->windowTitle() + QLatin1Char('|') + box->text();
-            box->accept();
-        }
+    toolkit::watchMessageBoxes([&reported](QMessageBox& box) {
+        reported = box.windowTitle() + QLatin1Char('|') + box.text();
+        box.accept();
     });
-    poll.start(10);
+    QTimer::singleShot(kDeadlineMs, &app, [] {
+        std::printf("expected a message box titled \"Ventarion\" and the program's end within "
+                    "5 s\n");
+        std::fflush(stdout);
+        std::_Exit(kTimedOut);
+    });
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     const int status = app.exec();
 

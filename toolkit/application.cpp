@@ -7,10 +7,12 @@
 #include <QTranslator>
 
 #include <cstdlib>
-#include <exception>
 
 namespace toolkit {
 
+namespace {
+
+// Application name, organisation and version as the platform and Qt's dialogs show them.
 void nameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral(VENTARION_NAME));
@@ -20,6 +22,7 @@ void nameApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral(VENTARION_APP_ID));
 }
 
+// Qt's own texts (context menus, dialog buttons) in German, whatever the system language.
 void installGermanTranslation(QCoreApplication& app)
 {
     // Built into the program, so it does not depend on the translations being installed.
@@ -30,13 +33,15 @@ void installGermanTranslation(QCoreApplication& app)
         delete translator;
 }
 
-void setUpApplication(QCoreApplication& app)
+} // namespace
+
+void setUpApplication(QCoreApplication& app, const QString& wineFonts)
 {
     // The menu bar belongs in the window. This also spares the start the D-Bus round trip
     // that looks for a desktop-wide menu.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     nameApplication();
-    provideTahoma();
+    provideTahoma(wineFonts);
     installGermanTranslation(app);
 }
 
@@ -56,14 +61,7 @@ Application::Application(int& argc, char** argv) : WarmUp(), QApplication(argc, 
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& failure) {
-        reportUnhandledFailure(QString::fromLocal8Bit(failure.what()));
-    } catch (...) {
-        reportUnhandledFailure(QString());
-    }
-    return false;
+    return guarded([&] { return QApplication::notify(receiver, event); }, false);
 }
 
 void Application::reportUnhandledFailure(const QString& detail)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "fonts.h"
 #include "warm_up.h"
 
 #include <QApplication>
+
+#include <exception>
 
 namespace toolkit {
 
@@ -14,6 +17,21 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Returns what body returns. A failure that escapes it is reported, the program is told
+    // to end, and onFailure is returned instead.
+    template <typename Body>
+    auto guarded(Body&& body, decltype(body()) onFailure) -> decltype(body())
+    {
+        try {
+            return body();
+        } catch (const std::exception& failure) {
+            reportUnhandledFailure(QString::fromLocal8Bit(failure.what()));
+        } catch (...) {
+            reportUnhandledFailure(QString());
+        }
+        return onFailure;
+    }
+
     // Shows the report of a failure that no handler expected and ends the program.
     void reportUnhandledFailure(const QString& detail);
 
@@ -23,13 +41,8 @@ private:
     bool m_failed = false;
 };
 
-// Application name, organisation and version as the platform and Qt's dialogs show them.
-void nameApplication();
-
-// Qt's own texts (context menus, dialog buttons) in German, whatever the system language.
-void installGermanTranslation(QCoreApplication& app);
-
-// Everything the program sets up before its window: names, fonts, translation.
-void setUpApplication(QCoreApplication& app);
+// Everything the program sets up before its window: names, fonts (Wine's from the folder
+// given), translation.
+void setUpApplication(QCoreApplication& app, const QString& wineFonts = wineFontFolder());
 
 } // namespace toolkit

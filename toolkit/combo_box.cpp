@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace toolkit {
 
@@ -43,16 +44,28 @@ private:
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
-    setEditable(true);
+    // Handing over the text part makes the combo box editable. setEditable(true) first would
+    // also build a default line edit, its completer and the list's view, all at start.
     m_textPart = new TextPart(this);
     setLineEdit(m_textPart);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // completion would pick an item from typing as well
+    // Qt's default lets a wheel notch over the closed box take the focus and pick a fan.
+    setFocusPolicy(Qt::StrongFocus);
 
     connect(this, &QComboBox::activated, this, [this] {
         if (m_click && !m_textPart->finishingEdit())
             m_click();
     });
+}
+
+void ComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void ComboBox::setClickHandler(ClickHandler handler)

@@ -8,7 +8,8 @@ namespace toolkit {
 
 // An editable drop-down combo box whose click handler runs when the user picks an item from
 // the list, with the mouse or the arrow keys, and never when the user types into its text
-// part: Qt would otherwise also report a typed item text once editing finishes.
+// part: Qt would otherwise also report a typed item text once editing finishes. The mouse
+// wheel steps through the list only while the combo box has the focus; it never takes it.
 class ComboBox : public QComboBox {
 public:
     using ClickHandler = std::function<void()>;
@@ -16,6 +17,9 @@ public:
     explicit ComboBox(QWidget* parent = nullptr);
 
     void setClickHandler(ClickHandler handler);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     class TextPart;

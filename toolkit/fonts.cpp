@@ -12,6 +12,11 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 } // namespace
 
+QString wineFontFolder()
+{
+    return QStringLiteral("/usr/share/wine/fonts");
+}
+
 void provideTahoma(const QString& wineFonts)
 {
     if (QFontDatabase::families().contains(kTahoma))

@@ -4,9 +4,13 @@
 
 namespace toolkit {
 
+// Where Wine's fonts are installed.
+QString wineFontFolder();
+
 // Makes Tahoma available: the system's own, else the metric-compatible one that Wine's fonts
-// ship outside fontconfig's path, else a substitute whose texts fit the same boxes.
-void provideTahoma(const QString& wineFonts = QStringLiteral("/usr/share/wine/fonts"));
+// ship in the folder outside fontconfig's path, else a substitute whose texts fit the same
+// boxes.
+void provideTahoma(const QString& wineFonts);
 
 // Tahoma at a point size.
 QFont tahoma(double pointSize, bool bold = false);

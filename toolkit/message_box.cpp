@@ -1,8 +1,19 @@
 #include "message_box.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 namespace toolkit {
+
+namespace {
+
+MessageBoxWatcher& installedWatcher()
+{
+    static MessageBoxWatcher watching;
+    return watching;
+}
+
+} // namespace
 
 void showMessage(QWidget* parent, const QString& prompt, const QString& title, MessageIcon icon)
 {
@@ -28,7 +39,19 @@ void showMessage(QWidget* parent, const QString& prompt, const QString& title, M
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    if (installedWatcher()) {
+        // The box is the shot's context: the shot dies with it if it never fires.
+        QTimer::singleShot(0, &box, [&box] {
+            if (installedWatcher())
+                installedWatcher()(box);
+        });
+    }
     box.exec();
+}
+
+void watchMessageBoxes(MessageBoxWatcher watcher)
+{
+    installedWatcher() = std::move(watcher);
 }
 
 } // namespace toolkit

@@ -4,10 +4,10 @@
 
 namespace toolkit {
 
-conversion::NumberFormat systemNumberFormat()
+RegionalNumberFormat systemNumberFormat()
 {
     const QLocale locale = QLocale::system();
-    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+    return {locale.decimalPoint(), locale.groupSeparator()};
 }
 
 } // namespace toolkit

@@ -1,7 +1,13 @@
 #include "text_box.h"
 
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace toolkit {
 
@@ -17,8 +23,25 @@ std::int16_t codeOf(QChar c) noexcept
     return static_cast<std::int16_t>(c.unicode());
 }
 
-} // namespace
+bool isPrintable(const QString& text) noexcept
+{
+    return !text.isEmpty() && text.front().unicode() >= 32 && text.front().unicode() != 127;
+}
 
+// AltGr arrives as Ctrl+Alt on some platforms. It types a character of its own then, where a
+// real Ctrl+Alt leaves the key's own character in the event's text.
+bool typedWithAltGr(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (key < 0x20 || key > 0xff)
+        return true;
+    return QChar(static_cast<char16_t>(key)).toCaseFolded() != event.text().front().toCaseFolded();
+}
+
+// The character code that a key press types, as a key-press handler receives it: printable
+// characters by their UTF-16 code, Backspace 8, Enter 13, Esc 27, Ctrl+letter 1 to 26. Keys
+// that type no character (arrows, Home, End, Delete, Tab, function keys, Ctrl with a digit or
+// a sign) have none.
 std::optional<std::int16_t> characterCode(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
@@ -38,16 +61,20 @@ std::optional<std::int16_t> characterCode(const QKeyEvent& event)
     default:
         break;
     }
-    const bool ctrl = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
-    if (ctrl && key >= Qt::Key_A && key <= Qt::Key_Z)
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    if (ctrl && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<std::int16_t>(key - Qt::Key_A + 1);
-    // Whatever else writes a character is typing, with any modifier: AltGr arrives as
-    // Ctrl+Alt on some platforms, and QLineEdit would insert Alt+character too.
-    const QString text = event.text();
-    if (text.isEmpty() || text.front().unicode() < 32 || text.front().unicode() == 127)
+    // Whatever else writes a character is typing, with Alt or AltGr held too: QLineEdit would
+    // insert Alt+character as well.
+    if (!isPrintable(event.text()))
         return std::nullopt;
-    return codeOf(text.front());
+    if (ctrl && !(alt && typedWithAltGr(event)))
+        return std::nullopt;
+    return codeOf(event.text().front());
 }
+
+} // namespace
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
 
@@ -69,7 +96,7 @@ int TextBox::roomForTyping() const
     return std::max(0, m_typingMaxLength - static_cast<int>(kept));
 }
 
-QString TextBox::acceptTyped(const QString& typed)
+QString TextBox::filterTyped(const QString& typed)
 {
     QString accepted;
     for (qsizetype i = 0; i < typed.size(); ++i) {
@@ -89,21 +116,27 @@ QString TextBox::acceptTyped(const QString& typed)
         if (pair)
             ++i;
     }
-    return accepted.left(roomForTyping());
+    return accepted;
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     const auto typed = characterCode(*event);
     if (!typed) {
-        QLineEdit::keyPressEvent(event);
+        // QLineEdit would type Ctrl+Alt+"," and the like, which type no character here.
+        if (isPrintable(event->text()))
+            event->accept();
+        else
+            QLineEdit::keyPressEvent(event);
         return;
     }
     event->accept();
 
     const bool control = (*typed > 0 && *typed < 32) || *typed == kCtrlBackspace;
     if (!control) {
-        insert(acceptTyped(event->text()));
+        const QString accepted = filterTyped(event->text());
+        if (!accepted.isEmpty() && accepted.size() <= roomForTyping())
+            insert(accepted);
         return;
     }
     // Editing keys and Ctrl shortcuts: the handler decides, the line edit acts.
@@ -122,22 +155,38 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    // Text that an input method commits (dead keys, compose sequences) is typing as well.
+    // Text that an input method commits (dead keys, compose sequences) is typing as well; what
+    // does not fit is cut off, as if typed key by key.
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(acceptTyped(event->commitString()), event->replacementStart(),
-                             event->replacementLength());
+    filtered.setCommitString(filterTyped(event->commitString()).left(roomForTyping()),
+                             event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();
 }
 
-std::string TextBoxText::text() const
+void TextBox::focusOutEvent(QFocusEvent* event)
 {
-    return m_box.text().toStdString();
+    // QLineEdit drops the selection when the menu bar takes the keyboard. The focus comes
+    // back here once the menu closes, and the box is to be as the user left it.
+    if (event->reason() == Qt::MenuBarFocusReason)
+        m_beforeMenu = Kept{text(), cursorPosition(), selectionStart(), selectionLength()};
+    QLineEdit::focusOutEvent(event);
 }
 
-void TextBoxText::setText(const std::string& text)
+void TextBox::focusInEvent(QFocusEvent* event)
 {
-    m_box.setText(QString::fromStdString(text));
+    QLineEdit::focusInEvent(event);
+    const auto kept = std::exchange(m_beforeMenu, std::nullopt);
+    const bool back =
+        event->reason() == Qt::MenuBarFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
+    if (!kept || !back || kept->text != text())
+        return;
+    if (kept->selectionLength == 0)
+        setCursorPosition(kept->caret);
+    else if (kept->caret == kept->selectionStart)
+        setSelection(kept->selectionStart + kept->selectionLength, -kept->selectionLength);
+    else
+        setSelection(kept->selectionStart, kept->selectionLength);
 }
 
 } // namespace toolkit

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "conversion_row.h"
-
 #include <QLineEdit>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
-class QKeyEvent;
-
 namespace toolkit {
 
-// The character code that a key press types, as a key-press handler receives it: printable
-// characters by their UTF-16 code, Backspace 8, Enter 13, Esc 27, Ctrl+letter 1 to 26.
-// Keys that type no character (arrows, Home, End, Delete, Tab, function keys) have none.
-std::optional<std::int16_t> characterCode(const QKeyEvent& event);
-
 // A single-line text box whose typing goes through a key-press handler and a maximum length.
-// Neither touches what the program writes with setText(), nor a paste from the context menu.
+// Neither touches what the program writes with setText(), nor a paste or a drop. A keystroke
+// either inserts what passed, replacing the selection, or changes nothing at all. A visit to
+// the menu bar keeps the selection and the caret.
 class TextBox : public QLineEdit {
 public:
     // Receives each typed character's code and may replace it; 0 discards the character.
@@ -28,30 +21,29 @@ public:
 
     void setKeyPressHandler(KeyPressHandler handler);
     void setTypingMaxLength(int length);
-    int typingMaxLength() const { return m_typingMaxLength; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // What of the typed text passes the handler and still fits the maximum length.
-    QString acceptTyped(const QString& typed);
+    // What of the typed text passes the handler.
+    QString filterTyped(const QString& typed);
     int roomForTyping() const;
+
+    // What the box showed when the menu bar took the keyboard.
+    struct Kept {
+        QString text;
+        int caret = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    std::optional<Kept> m_beforeMenu;
 
     KeyPressHandler m_keyPress;
     int m_typingMaxLength = 0; // 0: no limit
-};
-
-// A text box's content as the conversion sees it.
-class TextBoxText final : public conversion::TextHolder {
-public:
-    explicit TextBoxText(QLineEdit& box) : m_box(box) {}
-    std::string text() const override;
-    void setText(const std::string& text) override;
-
-private:
-    QLineEdit& m_box;
 };
 
 } // namespace toolkit

@@ -5,8 +5,8 @@
 namespace toolkit {
 
 // Work that the first frame waits for, done on a second core while the main thread does
-// something else. Construction starts reading the font configuration, a good third of the
-// start's instructions, while Qt connects to the display and loads its plugins. Once the
+// something else. Construction starts reading the font configuration, the largest single
+// piece of the start, while Qt connects to the display and loads its plugins. Once the
 // application object exists, readFontDatabase() lets Qt list the fonts in the background.
 // wait() joins what runs.
 class WarmUp {

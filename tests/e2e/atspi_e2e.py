@@ -25,22 +25,24 @@ class Failure(Exception):
     pass
 
 
-def wait_for(what, probe, timeout=TIMEOUT):
+def wait_for(what, probe, done=bool, timeout=TIMEOUT):
+    """Reads probe() until done(value) holds; returns that value. A wait that runs out says
+    what it waited for and the last value it read (or the last error, while the tree changed
+    under it)."""
     deadline = time.monotonic() + timeout
-    last_error = None
+    last = "nothing read"
     while True:
         try:
             value = probe()
+            if done(value):
+                return value
+            last = f"last read {value!r}"
         except Exception as error:  # the tree changes under us while the program works
-            last_error = error
+            last = f"last error {error!r}"
             if os.environ.get("VENTARION_E2E_DUMP"):
                 print(f"while waiting for {what}: {error!r}")
-            value = None
-        if value:
-            return value
         if time.monotonic() > deadline:
-            detail = f" (last error: {last_error!r})" if last_error else ""
-            raise Failure(f"timed out waiting for {what}{detail}")
+            raise Failure(f"timed out after {timeout:g} s waiting for {what} ({last})")
         time.sleep(0.05)
 
 
@@ -86,7 +88,7 @@ def start_x_server(session):
         try:
             wait_for(f"the X server on {display}", lambda: server.poll() is None and subprocess.run(
                 ["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode == 0,
-                     timeout=5)
+                timeout=5)
             return display
         except Failure:
             server.kill()
@@ -121,19 +123,6 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
-    if not os.environ.get("VENTARION_E2E_ATTEMPT"):
-        # pyatspi binds to the buses of its first import, so each attempt is a process of
-        # its own. The buses and the X server are real daemons on a shared machine; a run
-        # that fails is tried once more, and the first failure stays in the output.
-        for attempt in (1, 2):
-            status = subprocess.run([sys.executable, *sys.argv],
-                                    env=dict(os.environ, VENTARION_E2E_ATTEMPT=str(attempt))
-                                    ).returncode
-            if status != 1:
-                return status
-            if attempt == 1:
-                print("first attempt failed; trying once more")
-        return status
     program = os.path.abspath(sys.argv[1])
     for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
         if not shutil.which(tool):
@@ -181,7 +170,6 @@ def run(session, env, program, pyatspi):
             print("  " * depth, node.getRoleName(), repr(node.name), repr(node.description))
             for child in node:
                 dump(child, depth + 1)
-        time.sleep(1)
         dump(app)
 
     def find(name, role=None):
@@ -204,8 +192,20 @@ def run(session, env, program, pyatspi):
                 str(extents.y + extents.height // 2), "click", "1")
 
     def expect(what, probe, wanted):
-        wait_for(f"{what} to read {wanted!r} (reads {probe()!r})", lambda: probe() == wanted,
-                 timeout=5)
+        wait_for(f"{what} to read {wanted!r}", probe, lambda value: value == wanted, timeout=5)
+
+    def focused(node):
+        return node.getState().contains(pyatspi.STATE_FOCUSED) or any(
+            child.getState().contains(pyatspi.STATE_FOCUSED) for child in node)
+
+    def selection_of(node):
+        text = node.queryText()
+        return [text.getSelection(i) for i in range(text.getNSelections())]
+
+    def wait_for_menu_item(name):
+        return wait_for(f"the menu item {name!r} on screen", lambda: pyatspi.findDescendant(
+            app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_MENU_ITEM and
+            n.name == name and n.getState().contains(pyatspi.STATE_SHOWING)))
 
     cfm = find("CFM-Eingabe", pyatspi.ROLE_TEXT)
     cfm_result = find("Ergebnis in m³/h", pyatspi.ROLE_TEXT)
@@ -229,6 +229,18 @@ def run(session, env, program, pyatspi):
         app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_FRAME))
     expect("the window caption", lambda: window.name, "Ventarion 1.2a - Brisholm Software")
     wait_for("focus in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
+
+    # Tab selects the whole text of the box it enters; a key that types nothing leaves the
+    # box, its selection and its caret as they were.
+    xdotool("key", "Tab")
+    wait_for("focus in the m³/h box", lambda: kubik.getState().contains(pyatspi.STATE_FOCUSED))
+    expect("the selection in the m³/h box", lambda: selection_of(kubik), [(0, 1)])
+    xdotool("key", "--delay", "30", "period", "a", "minus", "space", "ctrl+1", "ctrl+comma")
+    expect("the m³/h box after keys that type nothing",
+           lambda: (text_of(kubik), selection_of(kubik)), ("0", [(0, 1)]))
+
+    xdotool("key", "shift+Tab")
+    wait_for("focus back in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
     xdotool("key", "BackSpace")
     xdotool("type", "--delay", "30", "1x0.0")
     expect("the CFM box after typing", lambda: text_of(cfm), "100")
@@ -242,16 +254,36 @@ def run(session, env, program, pyatspi):
               if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
     if labels != ["Vorgespeicherte Werte"]:
         raise Failure(f"the fan list is labelled {labels}")
+    # The wheel over the closed list, which has no focus, takes neither the focus nor a fan.
+    wait_for("focus on the pressed button",
+             lambda: cfm_button.getState().contains(pyatspi.STATE_FOCUSED))
+    extents = combo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", str(extents.x + extents.width // 3),
+            str(extents.y + extents.height // 2))
+    xdotool("click", "--repeat", "3", "--delay", "50", "5")
+    xdotool("click", "4")
+    # X delivers in order: once the key has arrived, the notches have too.
+    xdotool("key", "shift+Tab")
+    wait_for("the focus to leave the button",
+             lambda: not cfm_button.getState().contains(pyatspi.STATE_FOCUSED))
+    expect("the boxes after the wheel over the list", lambda: [text_of(b) for b in boxes],
+           ["100", "170", "0", "0"])
+    expect("the fan list after the wheel", lambda: combo.name, "Lüfter auswählen...")
+    wait_for("focus in the m³/h box, one step back from the button",
+             lambda: kubik.getState().contains(pyatspi.STATE_FOCUSED))
+    xdotool("key", "Tab")
+    wait_for("focus back on the button",
+             lambda: cfm_button.getState().contains(pyatspi.STATE_FOCUSED))
+
     xdotool("key", "Tab", "Tab")  # from the pressed button over cmdKubik to the list
-    wait_for("focus in the fan list", lambda: combo.getState().contains(pyatspi.STATE_FOCUSED)
-             or any(c.getState().contains(pyatspi.STATE_FOCUSED) for c in combo))
+    wait_for("focus in the fan list", lambda: focused(combo))
     xdotool("key", "--delay", "50", "Down", "Down", "Down", "Down", "Down")
     expect("the boxes after picking Papst", lambda: [text_of(b) for b in boxes],
            ["41", "70", "69", "41"])
 
     # About through the "&?" menu, closed with Esc.
     xdotool("key", "alt+shift+slash")
-    time.sleep(0.3)
+    wait_for_menu_item("About")
     xdotool("key", "Return")
     about = wait_for("the About box", lambda: pyatspi.findDescendant(
         app, lambda n: n is not None and n.getRole() in (pyatspi.ROLE_DIALOG,
@@ -275,7 +307,7 @@ def run(session, env, program, pyatspi):
     wait_for("the main window to be active",
              lambda: window.getState().contains(pyatspi.STATE_ACTIVE))
     xdotool("key", "alt+d")
-    time.sleep(0.3)
+    wait_for_menu_item("Beenden")
     xdotool("key", "Return")
     try:
         status = ventarion.wait(timeout=TIMEOUT)

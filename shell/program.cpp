@@ -1,0 +1,42 @@
+#include "program.h"
+
+#include "application.h"
+#include "frm_main.h"
+#include "regional_format.h"
+
+#include <QIcon>
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+conversion::NumberFormat userNumberFormat()
+{
+    const toolkit::RegionalNumberFormat regional = toolkit::systemNumberFormat();
+    return {regional.decimalSeparator.toStdString(), regional.groupSeparator.toStdString()};
+}
+
+} // namespace
+
+int runProgram(int argc, char* argv[])
+{
+    // The program takes no command line, so Qt's own options (-reverse, -qwindowtitle...) must
+    // not change it either: Qt sees only the program's name. Its environment variables stay.
+    int qtArgc = std::min(argc, 1);
+    toolkit::Application app(qtArgc, argv);
+    // Creating the window runs outside any event handler; a failure there is reported alike.
+    return app.guarded(
+        [&app] {
+            frmMain window(userNumberFormat());
+            // The message boxes show the window's icon too.
+            QApplication::setWindowIcon(window.windowIcon());
+            window.show();
+            window.activateWindow();
+            return app.exec();
+        },
+        toolkit::Application::kFailureExitCode);
+}
+
+} // namespace shell

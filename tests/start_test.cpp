@@ -1,0 +1,194 @@
+// The program as the user starts it: through its own start, with Qt's command-line options on
+// its command line, in the user's regional settings. The tests run inside the program's event
+// loop once its window is up.
+#include "message_box.h"
+#include "program.h"
+#include "support/window_controls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+struct Shown {
+    int count = 0;
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+class StartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void qtOptionsChangeNothing();
+    void typedDecimalConvertsInTheUserFormat();
+    void presetsGiveTheMakersValues();
+    void warningExampleCanBeTyped();
+
+private:
+    template <typename T> T* find(const char* name)
+    {
+        return testsupport::control<T>(window, name);
+    }
+    QStringList boxTexts() { return testsupport::boxTexts(window); }
+    void retype(QLineEdit* entry, const QString& text);
+
+    QWidget* window = nullptr;
+    QString decimal;
+    Shown message;
+};
+
+void StartTest::initTestCase()
+{
+    for (QWidget* topLevel : QApplication::topLevelWidgets())
+        if (topLevel->objectName() == QStringLiteral("frmMain"))
+            window = topLevel;
+    QVERIFY2(window, "the program's window is not up");
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    // The settings are real ones, as the C library reads them too.
+    const QByteArray settings = qgetenv("LC_ALL");
+    if (qEnvironmentVariableIsSet("LOCPATH"))
+        QVERIFY2(settings == std::setlocale(LC_NUMERIC, nullptr),
+                 qPrintable(QStringLiteral("the C library does not know %1")
+                                .arg(QString::fromLatin1(settings))));
+    decimal = QString::fromLatin1(std::localeconv()->decimal_point);
+    QCOMPARE(decimal, QStringLiteral("."));
+
+    toolkit::watchMessageBoxes([this](QMessageBox& box) {
+        ++message.count;
+        message.title = box.windowTitle();
+        message.text = box.text();
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+    });
+}
+
+void StartTest::init()
+{
+    message = {};
+}
+
+// Selects the box's text with the keyboard and types over it, key by key.
+void StartTest::retype(QLineEdit* entry, const QString& text)
+{
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_End);
+    QTest::keyClick(entry, Qt::Key_Home, Qt::ShiftModifier);
+    testsupport::typeText(entry, text);
+}
+
+void StartTest::qtOptionsChangeNothing()
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("Ventarion 1.2a - Brisholm Software"));
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(find<QLineEdit>("txtCFM")->geometry().topLeft(), QPoint(24, 96));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    const QRect screen = window->screen()->availableGeometry();
+    const QPoint offCentre = window->frameGeometry().center() - screen.center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("the window is %1, %2 px off the centre")
+                            .arg(offCentre.x())
+                            .arg(offCentre.y())));
+
+    // Qt's environment stays what the platform decides.
+    QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(window->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+}
+
+void StartTest::typedDecimalConvertsInTheUserFormat()
+{
+    retype(find<QLineEdit>("txtCFM"), QStringLiteral("2.5"));
+    QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("2.5"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("2"));
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("3"));
+    QCOMPARE(message.count, 0);
+}
+
+void StartTest::presetsGiveTheMakersValues()
+{
+    const QStringList picks[] = {
+        {"80", "136", "136", "80"}, {"40", "68", "68", "40"}, {"55", "93", "93", "55"},
+        {"95", "161", "161", "95"}, {"41", "70", "69", "41"}, {"32", "54", "54", "32"},
+        {"49", "83", "83", "49"},   {"40", "68", "68", "40"},
+    };
+    auto* list = find<QComboBox>("cmbLüfter");
+    list->setFocus();
+    for (const QStringList& boxes : picks) {
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(boxTexts(), boxes);
+    }
+    QCOMPARE(message.count, 0);
+}
+
+void StartTest::warningExampleCanBeTyped()
+{
+    auto* entry = find<QLineEdit>("txtKubik");
+    retype(entry, decimal);
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(message.count == 1,
+                              "expected a message box titled \"Ventarion\" within 5 s", 5000);
+    QCOMPARE(message.title, QStringLiteral("Ventarion"));
+    const QString example = QStringLiteral("32") + decimal + QStringLiteral("4");
+    QVERIFY2(message.text.contains(QStringLiteral("120 oder ") + example + QLatin1Char('.')),
+             qPrintable(message.text));
+
+    retype(entry, example);
+    QCOMPARE(entry->text(), example);
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QCOMPARE(entry->text(), QStringLiteral("32"));
+    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("19"));
+}
+
+namespace {
+
+// Runs once the program's event loop runs, and ends the program with the tests' outcome.
+void runTestsInTheProgram()
+{
+    QTimer::singleShot(0, qApp, [] {
+        StartTest test;
+        char name[] = "start_test";
+        char* arguments[] = {name, nullptr};
+        const int failures = QTest::qExec(&test, 1, arguments);
+        QCoreApplication::exit(failures == 0 ? 0 : 1);
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(runTestsInTheProgram)
+
+int main(int argc, char* argv[])
+{
+    if (argc < 1)
+        return 2;
+    // Options that Qt would take from the program's command line.
+    char title[] = "-qwindowtitle";
+    char fremd[] = "Fremd";
+    char reverse[] = "-reverse";
+    char geometry[] = "-qwindowgeometry";
+    char corner[] = "900x700+0+0";
+    char platform[] = "-platform";
+    char minimal[] = "minimal";
+    char* arguments[] = {argv[0], title,    fremd,   reverse, geometry,
+                         corner,  platform, minimal, nullptr};
+    const int status = shell::runProgram(8, arguments);
+    std::printf("the program ended with status %d\n", status);
+    return status;
+}
+
+#include "start_test.moc"

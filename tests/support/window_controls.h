@@ -1,0 +1,39 @@
+#pragma once
+
+// What the window tests need to find and drive the program's controls.
+
+#include <QLineEdit>
+#include <QStringList>
+#include <QtTest>
+
+namespace testsupport {
+
+// The window's control with this object name; the test stops when there is none.
+template <typename T> T* control(QWidget* window, const char* name)
+{
+    auto* widget = window->findChild<T*>(QString::fromUtf8(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+// The texts of txtCFM, txtCFM2, txtKubik and txtKubik2, in that order.
+inline QStringList boxTexts(QWidget* window)
+{
+    QStringList texts;
+    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"})
+        texts << control<QLineEdit>(window, name)->text();
+    return texts;
+}
+
+// Types as a keyboard would, key by key, characters outside ASCII included.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace testsupport
