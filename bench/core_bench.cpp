@@ -1,7 +1,7 @@
 // Nanoseconds per call of the number-text rules and of one whole conversion.
-#include "conversion_row.h"
-#include "number_text.h"
-#include "support/conversion_support.h"
+#include "conversion/conversion_row.h"
+#include "conversion/number_text.h"
+#include "tests/support/conversion_support.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "conversion_row.h"
+#include "conversion/conversion_row.h"
 
 #include <cassert>
 

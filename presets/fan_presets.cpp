@@ -1,4 +1,4 @@
-#include "fan_presets.h"
+#include "presets/fan_presets.h"
 
 namespace presets {
 

@@ -1,15 +1,15 @@
-#include "frm_main.h"
+#include "shell/frm_main.h"
 
-#include "combo_box.h"
-#include "command_button.h"
-#include "entry_filter.h"
-#include "fan_presets.h"
-#include "fonts.h"
-#include "message_box.h"
-#include "text_box.h"
-#include "text_box_text.h"
-#include "twips.h"
-#include "window.h"
+#include "conversion/entry_filter.h"
+#include "presets/fan_presets.h"
+#include "shell/text_box_text.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/command_button.h"
+#include "toolkit/fonts.h"
+#include "toolkit/message_box.h"
+#include "toolkit/text_box.h"
+#include "toolkit/twips.h"
+#include "toolkit/window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +19,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 
-#include "ventarion.xpm"
+#include "resources/icons/ventarion.xpm"
 
 namespace shell {
 

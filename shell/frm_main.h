@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion_row.h"
-#include "number_text.h"
+#include "conversion/conversion_row.h"
+#include "conversion/number_text.h"
 
 #include <QMainWindow>
 

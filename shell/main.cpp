@@ -1,6 +1,6 @@
-#include "application.h"
-#include "display.h"
-#include "program.h"
+#include "shell/program.h"
+#include "toolkit/application.h"
+#include "toolkit/display.h"
 
 int main(int argc, char* argv[])
 {

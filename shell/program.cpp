@@ -1,8 +1,8 @@
-#include "program.h"
+#include "shell/program.h"
 
-#include "application.h"
-#include "frm_main.h"
-#include "regional_format.h"
+#include "shell/frm_main.h"
+#include "toolkit/application.h"
+#include "toolkit/regional_format.h"
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-#include "text_box_text.h"
+#include "shell/text_box_text.h"
 
 #include <QLineEdit>
 

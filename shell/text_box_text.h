@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion_row.h"
+#include "conversion/conversion_row.h"
 
 class QLineEdit;
 

@@ -1,5 +1,5 @@
-#include "conversion_row.h"
-#include "support/conversion_support.h"
+#include "conversion/conversion_row.h"
+#include "tests/support/conversion_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "entry_filter.h"
+#include "conversion/entry_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "application.h"
-#include "fonts.h"
-#include "frm_main.h"
-#include "message_box.h"
-#include "number_text.h"
-#include "support/window_controls.h"
-#include "text_box.h"
+#include "conversion/number_text.h"
+#include "shell/frm_main.h"
+#include "tests/support/window_controls.h"
+#include "toolkit/application.h"
+#include "toolkit/fonts.h"
+#include "toolkit/message_box.h"
+#include "toolkit/text_box.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

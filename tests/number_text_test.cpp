@@ -1,5 +1,5 @@
-#include "number_text.h"
-#include "support/conversion_support.h"
+#include "conversion/number_text.h"
+#include "tests/support/conversion_support.h"
 
 #include <gtest/gtest.h>
 

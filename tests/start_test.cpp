@@ -1,9 +1,9 @@
 // The program as the user starts it: through its own start, with Qt's command-line options on
 // its command line, in the user's regional settings. The tests run inside the program's event
 // loop once its window is up.
-#include "message_box.h"
-#include "program.h"
-#include "support/window_controls.h"
+#include "shell/program.h"
+#include "tests/support/window_controls.h"
+#include "toolkit/message_box.h"
 
 #include <QComboBox>
 #include <QLineEdit>

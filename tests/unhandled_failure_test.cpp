@@ -1,6 +1,6 @@
 // A failure that no handler expected is reported in German and ends the program.
-#include "application.h"
-#include "message_box.h"
+#include "toolkit/application.h"
+#include "toolkit/message_box.h"
 
 #include <QMessageBox>
 #include <QTimer>

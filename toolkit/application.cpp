@@ -1,7 +1,7 @@
-#include "application.h"
+#include "toolkit/application.h"
 
-#include "fonts.h"
-#include "message_box.h"
+#include "toolkit/fonts.h"
+#include "toolkit/message_box.h"
 
 #include <QAccessible>
 #include <QTranslator>

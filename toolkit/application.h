@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fonts.h"
-#include "warm_up.h"
+#include "toolkit/fonts.h"
+#include "toolkit/warm_up.h"
 
 #include <QApplication>
 

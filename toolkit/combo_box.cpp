@@ -1,4 +1,4 @@
-#include "combo_box.h"
+#include "toolkit/combo_box.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

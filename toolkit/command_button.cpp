@@ -1,4 +1,4 @@
-#include "command_button.h"
+#include "toolkit/command_button.h"
 
 #include <QKeyEvent>
 

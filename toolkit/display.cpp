@@ -1,4 +1,4 @@
-#include "display.h"
+#include "toolkit/display.h"
 
 #include <QtGlobal>
 

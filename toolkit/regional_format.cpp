@@ -1,4 +1,4 @@
-#include "regional_format.h"
+#include "toolkit/regional_format.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "text_box.h"
+#include "toolkit/text_box.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>

@@ -1,4 +1,4 @@
-#include "warm_up.h"
+#include "toolkit/warm_up.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "window.h"
+#include "toolkit/window.h"
 
 #include <QGuiApplication>
 #include <QScreen>

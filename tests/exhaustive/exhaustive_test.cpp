@@ -8,10 +8,10 @@
 // Prints how many entries it checked, the largest deviation of a plain result from the
 // exactly rounded product, the run time and, for information, how many entry boxes single
 // precision moved off the entry's own seven digits. Exit status 1 on any mismatch.
-#include "conversion_row.h"
-#include "number_text.h"
+#include "conversion/conversion_row.h"
+#include "conversion/number_text.h"
 #include "reference_rules.h"
-#include "support/conversion_support.h"
+#include "tests/support/conversion_support.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,9 +4,9 @@
 // text may fail only as "not a number" or "too large", and the boxes must then be as the
 // conversion promises; a text that converts must leave a rounded entry behind that converts
 // again to the same entry.
-#include "conversion_row.h"
-#include "number_text.h"
-#include "support/conversion_support.h"
+#include "conversion/conversion_row.h"
+#include "conversion/number_text.h"
+#include "tests/support/conversion_support.h"
 
 #include <cmath>
 #include <cstdint>

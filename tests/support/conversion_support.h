@@ -3,8 +3,8 @@
 // What the tests, the sweep, the fuzzer and the benchmark of the conversion share: a box that
 // is a plain string, and the regional formats besides the German one.
 
-#include "conversion_row.h"
-#include "number_text.h"
+#include "conversion/conversion_row.h"
+#include "conversion/number_text.h"
 
 #include <string>
 #include <utility>
