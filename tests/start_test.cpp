@@ -156,14 +156,17 @@ void StartTest::warningExampleCanBeTyped()
 
 namespace {
 
+// The test program's own command line, for QtTest's options (-o log.txt,txt); the program
+// under test gets Qt's options instead.
+int testArgc = 0;
+char** testArgv = nullptr;
+
 // Runs once the program's event loop runs, and ends the program with the tests' outcome.
 void runTestsInTheProgram()
 {
     QTimer::singleShot(0, qApp, [] {
         StartTest test;
-        char name[] = "start_test";
-        char* arguments[] = {name, nullptr};
-        const int failures = QTest::qExec(&test, 1, arguments);
+        const int failures = QTest::qExec(&test, testArgc, testArgv);
         QCoreApplication::exit(failures == 0 ? 0 : 1);
     });
 }
@@ -176,6 +179,8 @@ int main(int argc, char* argv[])
 {
     if (argc < 1)
         return 2;
+    testArgc = argc;
+    testArgv = argv;
     // Options that Qt would take from the program's command line.
     char title[] = "-qwindowtitle";
     char fremd[] = "Fremd";

@@ -19,4 +19,5 @@ endif()
 
 # QtTest's log through a file (see wine-run); Qt's offscreen platform reads its fonts from
 # the prefix's Fonts folder, like the windows platform does.
-string(APPEND VENTARION_GUI_ENV ";VENTARION_QTEST_LOG=1;QT_QPA_FONTDIR=C:/windows/Fonts")
+set(VENTARION_WINE_TEST_ENV "VENTARION_QTEST_LOG=1;QT_QPA_FONTDIR=C:/windows/Fonts")
+string(APPEND VENTARION_GUI_ENV ";${VENTARION_WINE_TEST_ENV}")
