@@ -26,7 +26,7 @@ BENCH_PAIRS ?= 15
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench verify clean windows
+.PHONY: all deps configure build run test bench verify deb screenshot clean windows
 
 all: build
 
@@ -78,7 +78,6 @@ verify:
 		grep -E "^(Done|stat::|SUMMARY|violated)|ERROR|runtime error" fuzz.log; exit $$status; }
 
 # The Debian package as Debian builds its own: hardened and reproducible.
-.PHONY: deb screenshot
 deb:
 	$(MAKE) deps
 	cmake -DBUILD=build-deb -DJOBS=$(JOBS) -P packaging/build_deb.cmake

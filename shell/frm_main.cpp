@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QPixmap>
 
+#include <string_view>
+
 #include "resources/icons/ventarion.xpm"
 
 namespace shell {
@@ -81,11 +83,6 @@ constexpr int kClientWidth = 5580;
 constexpr int kClientHeight = 4500;
 
 constexpr int kEntryMaxLength = 9;
-
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString text(std::string_view utf8)
 {

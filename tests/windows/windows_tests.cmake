@@ -25,7 +25,7 @@ find_program(VENTARION_MINGW_NM x86_64-w64-mingw32-nm)
 add_test(NAME windows_program_file
          COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"
                  $<TARGET_FILE:ventarion> "${VENTARION_MINGW_NM}")
-set_tests_properties(windows_program_file PROPERTIES LABELS windows)
+set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 120)
 
 add_test(NAME windows_installer
          COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
@@ -45,9 +45,5 @@ get_directory_property(_tests TESTS)
 foreach(test IN LISTS _tests)
     if(NOT test MATCHES "^wine_(prefix|stop)$")
         set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine)
-    endif()
-    get_test_property(${test} TIMEOUT _timeout)
-    if(NOT _timeout)
-        set_tests_properties(${test} PROPERTIES TIMEOUT 120)
     endif()
 endforeach()
