@@ -143,7 +143,7 @@ frmMain::frmMain(conversion::NumberFormat format, QWidget* parent)
 
     toolkit::fixWindowFrame(this);
     toolkit::centreOnScreen(this);
-    txtCFM->setFocus();
+    txtCFM->focusWithTextSelected();
 }
 
 frmMain::~frmMain() = default;

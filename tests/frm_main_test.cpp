@@ -49,6 +49,7 @@ private slots:
     void cleanup();
 
     void startsWithZerosAndFocusInCfm();
+    void firstKeysReplaceTheStartZero();
     void namesTheProgram();
     void isFixedWithCloseBoxOnly();
     void placesControlsInTwips_data();
@@ -178,6 +179,20 @@ void FrmMainTest::startsWithZerosAndFocusInCfm()
     QCOMPARE(window->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {64, 64}}));
     QVERIFY(!find<QLineEdit>("txtCFM2")->isEnabled());
     QVERIFY(!find<QLineEdit>("txtKubik2")->isEnabled());
+}
+
+void FrmMainTest::firstKeysReplaceTheStartZero()
+{
+    // Straight after the start, as a person types: no click and no Backspace first.
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>("txtCFM"));
+    typeText(QApplication::focusWidget(), QStringLiteral("123456789"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeText(QApplication::focusWidget(), QStringLiteral("987654321"));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"123456789", "0", "987654321", "0"}));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
+    QCOMPARE(boxTexts(window.get()),
+             (QStringList{"1,234568E+08", "2,096296E+08", "9,876543E+08", "5,817284E+08"}));
 }
 
 void FrmMainTest::namesTheProgram()
@@ -744,7 +759,7 @@ void FrmMainTest::wheelPicksOnlyInTheFocusedList()
     }
     QCOMPARE(QApplication::focusWidget(), entry);
     QCOMPARE(list->currentText(), QStringLiteral("Lüfter auswählen..."));
-    QCOMPARE(boxTexts(window.get()), (QStringList{"012", "0", "0", "0"}));
+    QCOMPARE(boxTexts(window.get()), (QStringList{"12", "0", "0", "0"}));
 
     // Once the list has the focus, the wheel steps through it as the arrow keys do.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -88,6 +88,13 @@ void TextBox::setTypingMaxLength(int length)
     m_typingMaxLength = length;
 }
 
+void TextBox::focusWithTextSelected()
+{
+    setFocus();
+    // The window's first activation hands the focus in without touching the selection.
+    selectAll();
+}
+
 int TextBox::roomForTyping() const
 {
     if (m_typingMaxLength <= 0)

@@ -22,6 +22,10 @@ public:
     void setKeyPressHandler(KeyPressHandler handler);
     void setTypingMaxLength(int length);
 
+    // Makes this the window's focus with its whole text selected, as Tab leaves a box, so that
+    // the first key typed replaces the text.
+    void focusWithTextSelected();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -229,6 +229,9 @@ def run(session, env, program, pyatspi):
         app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_FRAME))
     expect("the window caption", lambda: window.name, "Ventarion 1.2a - Brisholm Software")
     wait_for("focus in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
+    # The start "0" is selected, so the first key replaces it.
+    xdotool("type", "--delay", "30", "42")
+    expect("the CFM box after typing straight after the start", lambda: text_of(cfm), "42")
 
     # Tab selects the whole text of the box it enters; a key that types nothing leaves the
     # box, its selection and its caret as they were.
