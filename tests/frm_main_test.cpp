@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,7 @@ private slots:
     void clipboardShortcutsAreDiscarded();
     void inputMethodTextIsFiltered();
     void contextMenuIsGermanAndItsPasteUnfiltered();
+    void contextMenuShowsOnlyShortcutsThatWork();
 
     void listHoldsTheEightFans();
     void pickFillsBothRows_data();
@@ -674,6 +676,93 @@ void FrmMainTest::contextMenuIsGermanAndItsPasteUnfiltered()
     VERIFY_MESSAGE_BOX("Ventarion");
     QVERIFY(message.text.contains(QStringLiteral("keine Zahl")));
     QCOMPARE(entry->text(), QStringLiteral("zwölf"));
+}
+
+namespace {
+
+// What an edit did: the box's text and selection, and the clipboard.
+QString editState(QLineEdit* box)
+{
+    return QStringLiteral("text \"%1\", selected \"%2\", clipboard \"%3\"")
+        .arg(box->text(), box->selectedText(), QGuiApplication::clipboard()->text());
+}
+
+// The box with "1234" written, a 5 typed behind it (something to undo), "23" selected, and
+// "77" on the clipboard.
+void prepareEdit(QLineEdit* box)
+{
+    box->setFocus();
+    box->setText(QStringLiteral("1234"));
+    QTest::keyClick(box, Qt::Key_5);
+    box->setSelection(1, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+}
+
+// The box's context menu, opened with the right mouse button.
+QMenu* openContextMenu(QLineEdit* box)
+{
+    const QPoint at = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+} // namespace
+
+void FrmMainTest::contextMenuShowsOnlyShortcutsThatWork()
+{
+    auto* entry = find<QLineEdit>("txtKubik");
+    prepareEdit(entry);
+    QMenu* menu = openContextMenu(entry);
+    QVERIFY(menu);
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text();
+    menu->close();
+    QVERIFY(entries.size() >= 6);
+    // Shift+Insert pastes wherever Qt runs; the menu says so.
+    const auto pasteEntry = std::find_if(entries.begin(), entries.end(), [](const QString& e) {
+        return QString(e).remove(QLatin1Char('&')).startsWith(QStringLiteral("Einfügen\t"));
+    });
+    QVERIFY2(pasteEntry != entries.end(), qPrintable(entries.join(QLatin1Char('|'))));
+
+    // Each entry does from the mouse what its shortcut, where it shows one, does from the
+    // keyboard; the clipboard shortcuts that the entry filter discards are not shown.
+    for (const QString& shown : entries) {
+        const QString label = shown.section(QLatin1Char('\t'), 0, 0);
+        const QString shortcut = shown.section(QLatin1Char('\t'), 1);
+        prepareEdit(entry);
+        menu = openContextMenu(entry);
+        QVERIFY(menu);
+        QAction* action = nullptr;
+        for (QAction* candidate : menu->actions())
+            if (candidate->text() == shown)
+                action = candidate;
+        QVERIFY2(action, qPrintable(shown));
+        if (!action->isEnabled()) {
+            menu->close();
+            continue;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        const QString byMouse = editState(entry);
+        if (shortcut.isEmpty())
+            continue;
+
+        const QKeySequence keys = QKeySequence::fromString(shortcut, QKeySequence::NativeText);
+        QVERIFY2(keys.count() == 1, qPrintable(shortcut));
+        const QKeyCombination combination = keys[0];
+        QVERIFY2(!(combination.keyboardModifiers() == Qt::ControlModifier &&
+                   combination.key() >= Qt::Key_A && combination.key() <= Qt::Key_Z),
+                 qPrintable(label + QStringLiteral(" shows ") + shortcut +
+                            QStringLiteral(", which the box discards")));
+        prepareEdit(entry);
+        QTest::keyClick(entry, combination.key(), combination.keyboardModifiers());
+        const QString byKey = editState(entry);
+        QVERIFY2(byKey == byMouse, qPrintable(QStringLiteral("%1: from the menu %2, with %3 %4")
+                                                  .arg(label, byMouse, shortcut, byKey)));
+    }
 }
 
 void FrmMainTest::listHoldsTheEightFans()

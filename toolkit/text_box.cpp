@@ -1,10 +1,14 @@
 #include "toolkit/text_box.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -72,6 +76,23 @@ std::optional<std::int16_t> characterCode(const QKeyEvent& event)
     if (ctrl && !(alt && typedWithAltGr(event)))
         return std::nullopt;
     return codeOf(event.text().front());
+}
+
+// The commands of the line edit's context menu that it labels with a shortcut.
+constexpr QKeySequence::StandardKey kMenuCommands[] = {
+    QKeySequence::Undo, QKeySequence::Redo,  QKeySequence::Cut,
+    QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll,
+};
+
+int modifierCount(QKeyCombination keys) noexcept
+{
+    return static_cast<int>(std::popcount(static_cast<unsigned>(keys.keyboardModifiers().toInt())));
+}
+
+// Function keys beyond the usual twelve stand for the extra keys of a few keyboards.
+bool isCommonKey(QKeyCombination keys) noexcept
+{
+    return keys.key() < Qt::Key_F13 || keys.key() > Qt::Key_F35;
 }
 
 } // namespace
@@ -154,6 +175,56 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
     else if (code >= 32 && roomForTyping() >= 1)
         insert(QChar(static_cast<char16_t>(code))); // a handler turned it into a character
+}
+
+bool TextBox::reachesEditing(QKeyCombination keys) const
+{
+    const QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
+    const auto typed = characterCode(press);
+    if (!typed)
+        return true;
+    std::int16_t code = *typed;
+    if (m_keyPress)
+        m_keyPress(code);
+    return code == *typed;
+}
+
+void TextBox::showWorkingShortcuts(QMenu& menu) const
+{
+    for (QAction* action : menu.actions()) {
+        const QString text = action->text();
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab < 0)
+            continue;
+        const QString shown = text.mid(tab + 1);
+        std::optional<QKeyCombination> working;
+        for (const auto command : kMenuCommands) {
+            const QList<QKeySequence> bindings = QKeySequence::keyBindings(command);
+            if (bindings.isEmpty() || bindings.front().toString(QKeySequence::NativeText) != shown)
+                continue;
+            // The plainest binding that works: Shift+Insert before Ctrl+Shift+Insert.
+            for (const QKeySequence& binding : bindings) {
+                if (binding.count() != 1 || !isCommonKey(binding[0]) || !reachesEditing(binding[0]))
+                    continue;
+                if (!working || modifierCount(binding[0]) < modifierCount(*working))
+                    working = binding[0];
+            }
+            break;
+        }
+        QString label = text.left(tab);
+        if (working)
+            label += QLatin1Char('\t') + QKeySequence(*working).toString(QKeySequence::NativeText);
+        action->setText(label);
+    }
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // As the line edit's own, with other shortcut labels.
+    QMenu* menu = createStandardContextMenu();
+    showWorkingShortcuts(*menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event)

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+class QMenu;
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,11 +33,16 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // What of the typed text passes the handler.
     QString filterTyped(const QString& typed);
     int roomForTyping() const;
+    // Whether the key-press handler lets this key through to the line edit's own editing.
+    bool reachesEditing(QKeyCombination keys) const;
+    // Shows behind each entry of the menu a shortcut of its command that works here, or none.
+    void showWorkingShortcuts(QMenu& menu) const;
 
     // What the box showed when the menu bar took the keyboard.
     struct Kept {
