@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # What the build, the program and the tests need.
 PACKAGES := cmake make g++ pkg-config dpkg-dev qt6-base-dev qt6-translations-l10n libgtest-dev clang-format locales \
-	libfontconfig-dev \
+	libfontconfig-dev libxcb1-dev \
 	fonts-wine xvfb xauth desktop-file-utils appstream binutils-mingw-w64-x86-64 \
 	gcc-mingw-w64-x86-64 python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin xdotool
 # The package's checks, the manual page and the Wayland test.

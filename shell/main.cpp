@@ -4,7 +4,8 @@
 
 int main(int argc, char* argv[])
 {
-    if (toolkit::reportMissingDisplay())
+    const toolkit::DisplayCheck display;
+    if (display.missing())
         return toolkit::Application::kFailureExitCode;
     return shell::runProgram(argc, argv);
 }

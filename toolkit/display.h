@@ -1,11 +1,29 @@
 #pragma once
 
+class QByteArray;
+struct xcb_connection_t;
+
 namespace toolkit {
 
-// Qt aborts with a report about reinstalling when it finds no display. Call this before the
-// application object: where neither X11's DISPLAY nor WAYLAND_DISPLAY names a display and
-// QT_QPA_PLATFORM leaves the choice to Qt, it says so in one German line on stderr and
-// returns true, and the program should end with status 1.
-bool reportMissingDisplay();
+// Qt aborts with a report about reinstalling when it reaches no display. Make this before the
+// application object and keep it while the program runs: where QT_QPA_PLATFORM leaves the
+// choice to Qt and neither X11's DISPLAY nor WAYLAND_DISPLAY names a display that answers, it
+// says so in one German line on stderr, naming the displays it tried, and missing() is true;
+// the program should then end with status 1.
+class DisplayCheck {
+public:
+    DisplayCheck();
+    ~DisplayCheck();
+    DisplayCheck(const DisplayCheck&) = delete;
+    DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+    bool missing() const noexcept { return m_missing; }
+
+private:
+    bool xServerAnswers(const QByteArray& display);
+
+    xcb_connection_t* m_x11 = nullptr;
+    bool m_missing = false;
+};
 
 } // namespace toolkit
