@@ -56,6 +56,8 @@ private slots:
     void placesControlsInTwips_data();
     void placesControlsInTwips();
     void showsEveryTextWhole();
+    void drawsEveryBoxTextWhole_data();
+    void drawsEveryBoxTextWhole();
     void usesTahoma();
     void tabsThroughTheControls();
     void hasNoDefaultButton();
@@ -304,6 +306,80 @@ void FrmMainTest::showsEveryTextWhole()
     // The button captions fit as well.
     auto* button = find<QPushButton>("cmdCFM");
     QVERIFY(QFontMetrics(button->font()).horizontalAdvance(button->text()) < button->width());
+}
+
+namespace {
+
+// Where a line edit draws its text: inside its frame, its text margins and the small margin
+// that QLineEdit keeps around the text.
+QRect textArea(QLineEdit* box)
+{
+    QStyleOptionFrame panel;
+    panel.initFrom(box);
+    panel.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box) : 0;
+    panel.state |= QStyle::State_Sunken;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
+    return contents.marginsRemoved(box->textMargins()).adjusted(2, 1, -2, -1);
+}
+
+int caretX(QLineEdit* box, int position)
+{
+    box->setCursorPosition(position);
+    box->grab(); // the line edit scrolls its text as it paints
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+} // namespace
+
+void FrmMainTest::drawsEveryBoxTextWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    // The widest texts the program writes: the smallest whole number, and 12345678 converted.
+    for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"})
+        for (const char* text : {"-2,147484E+09", "1,234568E+07", "2,096296E+07"})
+            QTest::addRow("%s %s", name, text)
+                << QString::fromUtf8(name) << QString::fromUtf8(text);
+}
+
+void FrmMainTest::drawsEveryBoxTextWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    auto* box = find<QLineEdit>(name.toUtf8().constData());
+    const QRect place = box->geometry();
+    const bool enabled = box->isEnabled();
+    box->setText(text);
+    box->setCursorPosition(0);
+
+    // The text and the caret behind it fit the box's text area, in the font it is drawn in.
+    const QRect area = textArea(box);
+    const qreal width = QFontMetricsF(box->font()).horizontalAdvance(text);
+    QVERIFY2(width + 1 <= area.width(),
+             qPrintable(QStringLiteral("%1 is %2 px wide at %3 pt, the box has %4 px")
+                            .arg(text)
+                            .arg(width)
+                            .arg(box->font().pointSizeF())
+                            .arg(area.width())));
+    // Nothing scrolls out: with the caret at the end, the text's first character is where it
+    // was with the caret in front of it.
+    const int start = caretX(box, 0);
+    const int end = caretX(box, static_cast<int>(text.size()));
+    QVERIFY2(end - start >= qFloor(width),
+             qPrintable(QStringLiteral("the caret moves %1 px over a %2 px text: it scrolled")
+                            .arg(end - start)
+                            .arg(width)));
+    QVERIFY(box->font().bold());
+    QVERIFY(box->font().pointSizeF() <= 11.25);
+    QCOMPARE(box->geometry(), place);
+    QCOMPARE(box->isEnabled(), enabled);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(accessible->text(QAccessible::Value), text);
+
+    // A text that fits at the box's own size is drawn at it.
+    box->setText(QStringLiteral("10016"));
+    QCOMPARE(box->font().pointSizeF(), 11.25);
 }
 
 void FrmMainTest::usesTahoma()

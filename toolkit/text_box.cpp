@@ -6,9 +6,12 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -21,6 +24,12 @@ constexpr std::int16_t kBackspace = 8;
 constexpr std::int16_t kEnter = 13;
 constexpr std::int16_t kEscape = 27;
 constexpr std::int16_t kCtrlBackspace = 127;
+
+// QLineEdit keeps this many pixels between its contents' edges and the text.
+constexpr int kLineEditTextMargin = 2;
+// A text drawn smaller than this would not be read; the box scrolls it instead.
+constexpr double kSmallestPointSize = 6.0;
+constexpr double kPointSizeStep = 0.25;
 
 std::int16_t codeOf(QChar c) noexcept
 {
@@ -97,7 +106,10 @@ bool isCommonKey(QKeyCombination keys) noexcept
 
 } // namespace
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent), m_ownFont(font())
+{
+    connect(this, &QLineEdit::textChanged, this, &TextBox::fitText);
+}
 
 void TextBox::setKeyPressHandler(KeyPressHandler handler)
 {
@@ -225,6 +237,68 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
     showWorkingShortcuts(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+bool TextBox::fits(const QFont& font, int room) const
+{
+    // As QLineEdit decides whether to scroll: the text and the caret behind it.
+    const double width = QFontMetricsF(font, this).horizontalAdvance(displayText());
+    return static_cast<int>(std::ceil(width)) + 1 <= room;
+}
+
+void TextBox::fitText()
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const int room = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                         .marginsRemoved(textMargins())
+                         .width() -
+                     2 * kLineEditTextMargin;
+    QFont fitted = m_ownFont;
+    const double own = m_ownFont.pointSizeF();
+    if (own > 0 && !fits(m_ownFont, room)) {
+        // From the size that the width alone suggests, to the largest that fits.
+        const double width = QFontMetricsF(m_ownFont, this).horizontalAdvance(displayText());
+        double size =
+            std::floor(own * room / std::max(width, 1.0) / kPointSizeStep) * kPointSizeStep;
+        size = std::clamp(size, kSmallestPointSize, own - kPointSizeStep);
+        fitted.setPointSizeF(size);
+        while (size > kSmallestPointSize && !fits(fitted, room)) {
+            size -= kPointSizeStep;
+            fitted.setPointSizeF(size);
+        }
+        QFont larger = fitted;
+        while (size + kPointSizeStep < own) {
+            larger.setPointSizeF(size + kPointSizeStep);
+            if (!fits(larger, room))
+                break;
+            size += kPointSizeStep;
+            fitted = larger;
+        }
+    }
+    if (fitted == font())
+        return;
+    m_fitting = true;
+    setFont(fitted);
+    m_fitting = false;
+}
+
+void TextBox::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_fitting) {
+        m_ownFont = font();
+        fitText();
+    } else if (event->type() == QEvent::StyleChange) {
+        fitText();
+    }
+}
+
+void TextBox::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    fitText();
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event)

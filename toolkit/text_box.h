@@ -34,6 +34,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // What of the typed text passes the handler.
@@ -43,6 +45,10 @@ private:
     bool reachesEditing(QKeyCombination keys) const;
     // Shows behind each entry of the menu a shortcut of its command that works here, or none.
     void showWorkingShortcuts(QMenu& menu) const;
+    // Draws the text whole: in the box's own font where it fits, else at the largest size that
+    // does.
+    void fitText();
+    bool fits(const QFont& font, int room) const;
 
     // What the box showed when the menu bar took the keyboard.
     struct Kept {
@@ -52,6 +58,9 @@ private:
         int selectionLength = 0;
     };
     std::optional<Kept> m_beforeMenu;
+
+    QFont m_ownFont;
+    bool m_fitting = false;
 
     KeyPressHandler m_keyPress;
     int m_typingMaxLength = 0; // 0: no limit
