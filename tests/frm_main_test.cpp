@@ -53,6 +53,7 @@ private slots:
     void firstKeysReplaceTheStartZero();
     void namesTheProgram();
     void isFixedWithCloseBoxOnly();
+    void opensCentredOnTheScreen();
     void placesControlsInTwips_data();
     void placesControlsInTwips();
     void showsEveryTextWhole();
@@ -226,6 +227,35 @@ void FrmMainTest::isFixedWithCloseBoxOnly()
     // The client area below the menu bar is 5580 x 4500 twips.
     QCOMPARE(window->centralWidget()->size(), QSize(372, 300));
     QCOMPARE(window->size().height(), 300 + window->menuBar()->height());
+}
+
+void FrmMainTest::opensCentredOnTheScreen()
+{
+    // The whole frame in the middle of the screen's free area; where it is larger, at the
+    // area's top or left edge, so that the title bar and the menu stay within reach.
+    const QRect area = window->screen()->availableGeometry();
+    QRect frame;
+    QPoint wanted;
+    const auto placed = [&] {
+        frame = window->frameGeometry();
+        wanted = {area.left() + std::max(0, (area.width() - frame.width()) / 2),
+                  area.top() + std::max(0, (area.height() - frame.height()) / 2)};
+        return area.contains(frame.topLeft()) && frame.topLeft() == wanted;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(placed(),
+                              qPrintable(QStringLiteral("frame %1x%2 at (%3,%4) in %5x%6 at "
+                                                        "(%7,%8), expected at (%9,%10)")
+                                             .arg(frame.width())
+                                             .arg(frame.height())
+                                             .arg(frame.x())
+                                             .arg(frame.y())
+                                             .arg(area.width())
+                                             .arg(area.height())
+                                             .arg(area.x())
+                                             .arg(area.y())
+                                             .arg(wanted.x())
+                                             .arg(wanted.y())),
+                              5000);
 }
 
 void FrmMainTest::placesControlsInTwips_data()
