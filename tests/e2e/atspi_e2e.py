@@ -14,85 +14,8 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
-SKIPPED = 77
-TIMEOUT = 15.0
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, probe, done=bool, timeout=TIMEOUT):
-    """Reads probe() until done(value) holds; returns that value. A wait that runs out says
-    what it waited for and the last value it read (or the last error, while the tree changed
-    under it)."""
-    deadline = time.monotonic() + timeout
-    last = "nothing read"
-    while True:
-        try:
-            value = probe()
-            if done(value):
-                return value
-            last = f"last read {value!r}"
-        except Exception as error:  # the tree changes under us while the program works
-            last = f"last error {error!r}"
-            if os.environ.get("VENTARION_E2E_DUMP"):
-                print(f"while waiting for {what}: {error!r}")
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout:g} s waiting for {what} ({last})")
-        time.sleep(0.05)
-
-
-class Session:
-    """The processes this test starts, stopped in reverse order."""
-
-    def __init__(self):
-        self.processes = []
-        self.runtime = tempfile.mkdtemp(prefix="ventarion-e2e-")
-        os.chmod(self.runtime, 0o700)
-
-    def start(self, args, env=None, **kwargs):
-        process = subprocess.Popen(args, env=env, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def stop(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.runtime, ignore_errors=True)
-
-
-def start_x_server(session):
-    """An X server on a free display that answers; returns its display name."""
-    for _ in range(3):
-        read_end, write_end = os.pipe()
-        server = session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                "1024x768x24", "-nolisten", "tcp"], pass_fds=[write_end],
-                               stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = os.read(read_end, 32).decode().strip()
-        os.close(read_end)
-        if not number:
-            continue
-        display = ":" + number
-        env = dict(os.environ, DISPLAY=display)
-        try:
-            wait_for(f"the X server on {display}", lambda: server.poll() is None and subprocess.run(
-                ["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode == 0,
-                timeout=5)
-            return display
-        except Failure:
-            server.kill()
-    raise Failure("Xvfb did not start")
+from x_session import SKIPPED, TIMEOUT, Failure, Session, start_x_server, wait_for
 
 
 def start_desktop(session):

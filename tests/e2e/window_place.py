@@ -12,92 +12,17 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
-SKIPPED = 77
-TIMEOUT = 10.0
+from x_session import SKIPPED, Failure, Session, start_x_server, wait_for
+
 CAPTION = "Ventarion 1.2a - Brisholm Software"
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, probe, done=bool, timeout=TIMEOUT):
-    """Reads probe() until done(value) holds; returns that value, or fails with the last."""
-    deadline = time.monotonic() + timeout
-    last = "nothing read"
-    while True:
-        try:
-            value = probe()
-            if done(value):
-                return value
-            last = f"last read {value!r}"
-        except (subprocess.CalledProcessError, ValueError, IndexError) as error:
-            last = f"last error {error!r}"
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout:g} s waiting for {what} ({last})")
-        time.sleep(0.05)
-
-
-class Session:
-    """The processes this test starts, stopped in reverse order."""
-
-    def __init__(self):
-        self.processes = []
-        self.runtime = tempfile.mkdtemp(prefix="ventarion-place-")
-        os.chmod(self.runtime, 0o700)
-
-    def start(self, args, **kwargs):
-        process = subprocess.Popen(args, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def stop(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        self.processes = []
-        shutil.rmtree(self.runtime, ignore_errors=True)
-
-
-def start_x_server(session, screen):
-    """An X server of the given size on a free display that answers; returns its environment."""
-    log = os.path.join(session.runtime, "xvfb.log")
-    for _ in range(3):
-        read_end, write_end = os.pipe()
-        with open(log, "w") as errors:
-            server = session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                    f"{screen}x24", "-nolisten", "tcp"], pass_fds=[write_end],
-                                   stderr=errors)
-        os.close(write_end)
-        number = os.read(read_end, 32).decode().strip()
-        os.close(read_end)
-        if not number:
-            continue
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR")}
-        env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=session.runtime)
-        try:
-            wait_for(f"the X server on :{number}", lambda: server.poll() is None and subprocess.run(
-                ["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode == 0,
-                timeout=5)
-            return env
-        except Failure:
-            server.kill()
-    with open(log) as errors:
-        raise Failure(f"Xvfb did not start: {errors.read()!r}")
 
 
 def start_desktop(session, screen):
     """Xvfb of the given size with openbox; returns the environment to use them."""
-    env = start_x_server(session, screen)
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR")}
+    env.update(DISPLAY=start_x_server(session, screen), XDG_RUNTIME_DIR=session.runtime)
     ready = os.path.join(session.runtime, "wm-ready")
     wm = session.start(["openbox", "--startup", f"touch {ready}"], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -166,7 +91,7 @@ def main():
             return SKIPPED
     try:
         for screen, scale in (("1024x768", None), ("640x480", "1.5"), ("640x480", "2")):
-            session = Session()
+            session = Session("ventarion-place-")
             try:
                 check(session, program, screen, scale)
             finally:
