@@ -21,7 +21,7 @@ class QIcon;
 
 namespace shell {
 
-// The calculator picture, in every size it is drawn in.
+// The calculator picture at 32 x 32 and, for high-DPI title bars, at 64 x 64.
 QIcon programIcon();
 
 // The program's one window: the heading, the CFM row and the m³/h row, the fan list and the
