@@ -19,7 +19,9 @@
 #include <QMenuBar>
 #include <QPixmap>
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "resources/icons/ventarion.xpm"
 
@@ -32,8 +34,6 @@ const char* const kCaption = "Ventarion 1.2a - Brisholm Software";
 const char* const kHeading =
     "Ventarion - CFM zu m³/h und umgekehrt. Jeweils in die linke Box die Werte eintragen. In "
     "der rechten Box erfolgt beim klicken auf die Taste \"Berechne\" die Umrechnung.";
-const char* const kCfmLabel = "CFM zu m³/h";
-const char* const kKubikLabel = "m³/h zu CFM";
 const char* const kBerechne = "Berechne";
 const char* const kInfo = "Alle Werte sind gerundet und können daher in einigen Fällen eine um "
                           "1-Stelle abweichendes Ergebnis darstellen.";
@@ -45,12 +45,13 @@ const char* const kBeenden = "Beenden";
 const char* const kFrage = "&?";
 const char* const kAbout = "About";
 
-// The About box: four lines joined by carriage return and line feed.
+// The About box: four lines joined by carriage return and line feed. The maker's address and
+// web site come from the build (CMakeLists.txt).
 const char* const kAboutTitle = "About";
 const char* const kAboutPrompt = "Brisholm Software\r\n"
                                  "Autor: Jonas Brisholm\r\n"
-                                 "E-Mail: info@brisholm.example\r\n"
-                                 "Homepage: https://www.brisholm.example";
+                                 "E-Mail: " VENTARION_EMAIL "\r\n"
+                                 "Homepage: " VENTARION_HOMEPAGE;
 
 // %1 is an example decimal number in the user's format.
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
@@ -58,15 +59,6 @@ const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben 
 const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie eine Zahl zwischen "
                               "-2147483648 und 2147483647 ein.";
 
-// What a screen reader says of the controls whose visible text does not tell them apart.
-const char* const kNameCfmEntry = "CFM-Eingabe";
-const char* const kDescCfmEntry = "Luftdurchsatz in CFM, der in m³/h umgerechnet wird";
-const char* const kNameCfmResult = "Ergebnis in m³/h";
-const char* const kDescCfm = "Rechnet die CFM-Eingabe in m³/h um";
-const char* const kNameKubikEntry = "m³/h-Eingabe";
-const char* const kDescKubikEntry = "Luftdurchsatz in m³/h, der in CFM umgerechnet wird";
-const char* const kNameKubikResult = "Ergebnis in CFM";
-const char* const kDescKubik = "Rechnet die m³/h-Eingabe in CFM um";
 // Where the platform names a combo box by its text, the label "Vorgespeicherte Werte" names it.
 const char* const kNameLüfter = "Vorgespeicherte Werte";
 const char* const kDescLüfter = "Wählt einen Lüfter und rechnet seine Herstellerangaben um";
@@ -83,6 +75,68 @@ constexpr int kClientWidth = 5580;
 constexpr int kClientHeight = 4500;
 
 constexpr int kEntryMaxLength = 9;
+
+} // namespace
+
+// A conversion row's controls are named, labelled and placed alike; what a screen reader says
+// of them tells the rows apart where their visible texts do not.
+struct RowSpec {
+    const char* label;
+    const char* caption;
+    const char* entry;
+    const char* entryName;
+    const char* entryDescription;
+    const char* result;
+    const char* resultName;
+    const char* button;
+    const char* buttonDescription;
+    int top; // of the boxes and the button, in twips; the label stands above them
+    double factor;
+    // The fan's value that picking a fan writes into the entry box.
+    std::string_view presets::FanPreset::*presetText;
+};
+
+namespace {
+
+// The rows, top to bottom.
+const RowSpec kRows[] = {
+    {.label = "lblCFM",
+     .caption = "CFM zu m³/h",
+     .entry = "txtCFM",
+     .entryName = "CFM-Eingabe",
+     .entryDescription = "Luftdurchsatz in CFM, der in m³/h umgerechnet wird",
+     .result = "txtCFM2",
+     .resultName = "Ergebnis in m³/h",
+     .button = "cmdCFM",
+     .buttonDescription = "Rechnet die CFM-Eingabe in m³/h um",
+     .top = 1440,
+     .factor = conversion::kCfmToCubicMetresPerHour,
+     .presetText = &presets::FanPreset::cfmText},
+    {.label = "lblKubik",
+     .caption = "m³/h zu CFM",
+     .entry = "txtKubik",
+     .entryName = "m³/h-Eingabe",
+     .entryDescription = "Luftdurchsatz in m³/h, der in CFM umgerechnet wird",
+     .result = "txtKubik2",
+     .resultName = "Ergebnis in CFM",
+     .button = "cmdKubik",
+     .buttonDescription = "Rechnet die m³/h-Eingabe in CFM um",
+     .top = 2400,
+     .factor = conversion::kCubicMetresPerHourToCfm,
+     .presetText = &presets::FanPreset::kubikText},
+};
+
+// Where a row's controls stand, in twips: left edges, sizes, and how far the label stands
+// above the boxes.
+constexpr int kRowLabelLeft = 1080;
+constexpr int kRowLabelAbove = 360;
+constexpr int kEntryLeft = 360;
+constexpr int kResultLeft = 2040;
+constexpr int kBoxWidth = 1455;
+constexpr int kBoxHeight = 390;
+constexpr int kButtonLeft = 3720;
+constexpr int kButtonWidth = 1335;
+constexpr int kButtonHeight = 495;
 
 QString text(std::string_view utf8)
 {
@@ -143,7 +197,7 @@ frmMain::frmMain(conversion::NumberFormat format, QWidget* parent)
 
     toolkit::fixWindowFrame(this);
     toolkit::centreOnScreen(this);
-    txtCFM->setFocus();
+    m_rows.front().entry->setFocus();
 }
 
 frmMain::~frmMain() = default;
@@ -160,35 +214,8 @@ void frmMain::createControls()
     lblMain->setWordWrap(true);
     toolkit::placeTwips(lblMain, 240, 240, 5085, 675);
 
-    lblCFM = makeLabel(client, "lblCFM", kCfmLabel);
-    lblCFM->setFont(toolkit::tahoma(kRowLabelPointSize, true));
-    toolkit::placeAutoSize(lblCFM, 1080, 1080);
-
-    txtCFM = makeBox(client, "txtCFM");
-    txtCFM->setTypingMaxLength(kEntryMaxLength);
-    toolkit::placeTwips(txtCFM, 360, 1440, 1455, 390);
-
-    txtCFM2 = makeBox(client, "txtCFM2");
-    txtCFM2->setEnabled(false);
-    toolkit::placeTwips(txtCFM2, 2040, 1440, 1455, 390);
-
-    cmdCFM = makeButton(client, "cmdCFM");
-    toolkit::placeTwips(cmdCFM, 3720, 1440, 1335, 495);
-
-    lblKubik = makeLabel(client, "lblKubik", kKubikLabel);
-    lblKubik->setFont(toolkit::tahoma(kRowLabelPointSize, true));
-    toolkit::placeAutoSize(lblKubik, 1080, 2040);
-
-    txtKubik = makeBox(client, "txtKubik");
-    txtKubik->setTypingMaxLength(kEntryMaxLength);
-    toolkit::placeTwips(txtKubik, 360, 2400, 1455, 390);
-
-    txtKubik2 = makeBox(client, "txtKubik2");
-    txtKubik2->setEnabled(false);
-    toolkit::placeTwips(txtKubik2, 2040, 2400, 1455, 390);
-
-    cmdKubik = makeButton(client, "cmdKubik");
-    toolkit::placeTwips(cmdKubik, 3720, 2400, 1335, 495);
+    for (const RowSpec& spec : kRows)
+        m_rows.push_back(createRow(spec));
 
     lblInfo = makeLabel(client, "lblInfo", kInfo);
     lblInfo->setWordWrap(true);
@@ -204,31 +231,54 @@ void frmMain::createControls()
     lblInfo2 = makeLabel(client, "lblInfo2", kInfo2);
     toolkit::placeAutoSize(lblInfo2, 360, 4200);
 
-    txtCFM->setAccessibleName(text(kNameCfmEntry));
-    txtCFM->setAccessibleDescription(text(kDescCfmEntry));
-    txtCFM2->setAccessibleName(text(kNameCfmResult));
-    cmdCFM->setAccessibleDescription(text(kDescCfm));
-    txtKubik->setAccessibleName(text(kNameKubikEntry));
-    txtKubik->setAccessibleDescription(text(kDescKubikEntry));
-    txtKubik2->setAccessibleName(text(kNameKubikResult));
-    cmdKubik->setAccessibleDescription(text(kDescKubik));
     cmbLüfter->setAccessibleName(text(kNameLüfter));
     cmbLüfter->setAccessibleDescription(text(kDescLüfter));
-    lblCFM->setBuddy(txtCFM);
-    lblKubik->setBuddy(txtKubik);
     lblWerte->setBuddy(cmbLüfter);
 
-    // The boxes and buttons in tab order; labels and disabled boxes take no focus.
-    QWidget::setTabOrder(txtCFM, txtKubik);
-    QWidget::setTabOrder(txtKubik, cmdCFM);
-    QWidget::setTabOrder(cmdCFM, cmdKubik);
-    QWidget::setTabOrder(cmdKubik, cmbLüfter);
+    // Tab order: the entry boxes, the buttons, then the fan list; labels and disabled boxes
+    // take no focus.
+    std::vector<QWidget*> tabOrder;
+    for (const Row& row : m_rows)
+        tabOrder.push_back(row.entry);
+    for (const Row& row : m_rows)
+        tabOrder.push_back(row.button);
+    tabOrder.push_back(cmbLüfter);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    txtCFM->setKeyPressHandler([this](std::int16_t& KeyAscii) { txtCFM_KeyPress(KeyAscii); });
-    txtKubik->setKeyPressHandler([this](std::int16_t& KeyAscii) { txtKubik_KeyPress(KeyAscii); });
-    connect(cmdCFM, &QPushButton::clicked, this, &frmMain::cmdCFM_Click);
-    connect(cmdKubik, &QPushButton::clicked, this, &frmMain::cmdKubik_Click);
+    for (const Row& row : m_rows) {
+        row.entry->setKeyPressHandler(
+            [this](std::int16_t& KeyAscii) { txtEntry_KeyPress(KeyAscii); });
+        connect(row.button, &QPushButton::clicked, this, [this, &row] { cmdBerechne_Click(row); });
+    }
     cmbLüfter->setClickHandler([this] { cmbLüfter_Click(); });
+}
+
+frmMain::Row frmMain::createRow(const RowSpec& spec)
+{
+    Row row;
+    row.spec = &spec;
+
+    row.label = makeLabel(client, spec.label, spec.caption);
+    row.label->setFont(toolkit::tahoma(kRowLabelPointSize, true));
+    toolkit::placeAutoSize(row.label, kRowLabelLeft, spec.top - kRowLabelAbove);
+
+    row.entry = makeBox(client, spec.entry);
+    row.entry->setTypingMaxLength(kEntryMaxLength);
+    toolkit::placeTwips(row.entry, kEntryLeft, spec.top, kBoxWidth, kBoxHeight);
+    row.entry->setAccessibleName(text(spec.entryName));
+    row.entry->setAccessibleDescription(text(spec.entryDescription));
+    row.label->setBuddy(row.entry);
+
+    row.result = makeBox(client, spec.result);
+    row.result->setEnabled(false);
+    toolkit::placeTwips(row.result, kResultLeft, spec.top, kBoxWidth, kBoxHeight);
+    row.result->setAccessibleName(text(spec.resultName));
+
+    row.button = makeButton(client, spec.button);
+    toolkit::placeTwips(row.button, kButtonLeft, spec.top, kButtonWidth, kButtonHeight);
+    row.button->setAccessibleDescription(text(spec.buttonDescription));
+    return row;
 }
 
 void frmMain::createMenu()
@@ -260,24 +310,27 @@ void frmMain::frmMain_Load()
     cmbLüfter->setEditText(text(kLüfterPrompt));
 }
 
-void frmMain::txtCFM_KeyPress(std::int16_t& KeyAscii)
+void frmMain::txtEntry_KeyPress(std::int16_t& KeyAscii)
 {
     KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
 }
 
-void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
+void frmMain::cmdBerechne_Click(const Row& row)
 {
-    KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
-}
+    TextBoxText entryText(*row.entry);
+    TextBoxText resultText(*row.result);
+    const auto failure =
+        conversion::convertRow(entryText, resultText, row.spec->factor, m_format, m_values);
+    if (failure == conversion::ReadError::None)
+        return;
 
-void frmMain::cmdCFM_Click()
-{
-    convert(txtCFM, txtCFM2, conversion::kCfmToCubicMetresPerHour);
-}
-
-void frmMain::cmdKubik_Click()
-{
-    convert(txtKubik, txtKubik2, conversion::kCubicMetresPerHourToCfm);
+    const QString prompt =
+        failure == conversion::ReadError::Overflow
+            ? text(kTooLarge)
+            : text(kNotANumber).arg(text(conversion::localNumberText("32,4", m_format)));
+    toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
+                         toolkit::MessageIcon::Warning);
+    row.entry->setFocus();
 }
 
 void frmMain::cmbLüfter_Click()
@@ -286,11 +339,13 @@ void frmMain::cmbLüfter_Click()
     if (!fan)
         return;
     // The maker's values are German number texts; written in the user's format they read
-    // as the same values wherever the program runs.
-    TextBoxText(*txtCFM).setText(conversion::localNumberText(fan->cfmText, m_format));
-    TextBoxText(*txtKubik).setText(conversion::localNumberText(fan->kubikText, m_format));
-    cmdCFM_Click();
-    cmdKubik_Click();
+    // as the same values wherever the program runs. Both entries first, then each row's
+    // conversion, top to bottom, as if its button had been pressed.
+    for (const Row& row : m_rows)
+        TextBoxText(*row.entry)
+            .setText(conversion::localNumberText(fan->*row.spec->presetText, m_format));
+    for (const Row& row : m_rows)
+        cmdBerechne_Click(row);
 }
 
 void frmMain::cmdBeenden_Click()
@@ -302,23 +357,6 @@ void frmMain::cmdAbout_Click()
 {
     toolkit::showMessage(this, text(kAboutPrompt), text(kAboutTitle),
                          toolkit::MessageIcon::Information);
-}
-
-void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor)
-{
-    TextBoxText entryText(*entry);
-    TextBoxText resultText(*result);
-    const auto failure = conversion::convertRow(entryText, resultText, factor, m_format, m_values);
-    if (failure == conversion::ReadError::None)
-        return;
-
-    const QString prompt =
-        failure == conversion::ReadError::Overflow
-            ? text(kTooLarge)
-            : text(kNotANumber).arg(text(conversion::localNumberText("32,4", m_format)));
-    toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
-                         toolkit::MessageIcon::Warning);
-    entry->setFocus();
 }
 
 } // namespace shell
