@@ -81,62 +81,57 @@ constexpr int kEntryMaxLength = 9;
 // A conversion row's controls are named, labelled and placed alike; what a screen reader says
 // of them tells the rows apart where their visible texts do not.
 struct RowSpec {
-    const char* label;
-    const char* caption;
-    const char* entry;
-    const char* entryName;
-    const char* entryDescription;
-    const char* result;
-    const char* resultName;
-    const char* button;
-    const char* buttonDescription;
-    int top; // of the boxes and the button, in twips; the label stands above them
-    double factor;
-    // The fan's value that picking a fan writes into the entry box.
-    std::string_view presets::FanPreset::*presetText;
+    struct Control {
+        const char* name;
+        const char* text;                  // the caption, or the name a screen reader says
+        const char* description = nullptr; // what a screen reader adds
+    };
+    // Where the row stands, what its conversion multiplies by, and which of a fan's values
+    // picking the fan writes into its entry box.
+    struct Line {
+        int top; // of the boxes and the button, in twips; the label stands above them
+        double factor;
+        std::string_view presets::FanPreset::*fanValue;
+    };
+    Control label;
+    Control entry;
+    Control result;
+    Control button;
+    Line line;
 };
 
 namespace {
 
-// The rows, top to bottom.
+// The rows, top to bottom: label, entry box, result box, button, then top, factor, fan's value.
 const RowSpec kRows[] = {
-    {.label = "lblCFM",
-     .caption = "CFM zu m³/h",
-     .entry = "txtCFM",
-     .entryName = "CFM-Eingabe",
-     .entryDescription = "Luftdurchsatz in CFM, der in m³/h umgerechnet wird",
-     .result = "txtCFM2",
-     .resultName = "Ergebnis in m³/h",
-     .button = "cmdCFM",
-     .buttonDescription = "Rechnet die CFM-Eingabe in m³/h um",
-     .top = 1440,
-     .factor = conversion::kCfmToCubicMetresPerHour,
-     .presetText = &presets::FanPreset::cfmText},
-    {.label = "lblKubik",
-     .caption = "m³/h zu CFM",
-     .entry = "txtKubik",
-     .entryName = "m³/h-Eingabe",
-     .entryDescription = "Luftdurchsatz in m³/h, der in CFM umgerechnet wird",
-     .result = "txtKubik2",
-     .resultName = "Ergebnis in CFM",
-     .button = "cmdKubik",
-     .buttonDescription = "Rechnet die m³/h-Eingabe in CFM um",
-     .top = 2400,
-     .factor = conversion::kCubicMetresPerHourToCfm,
-     .presetText = &presets::FanPreset::kubikText},
+    {{"lblCFM", "CFM zu m³/h"},
+     {"txtCFM", "CFM-Eingabe", "Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
+     {"txtCFM2", "Ergebnis in m³/h"},
+     {"cmdCFM", nullptr, "Rechnet die CFM-Eingabe in m³/h um"},
+     {1440, conversion::kCfmToCubicMetresPerHour, &presets::FanPreset::cfmText}},
+    {{"lblKubik", "m³/h zu CFM"},
+     {"txtKubik", "m³/h-Eingabe", "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
+     {"txtKubik2", "Ergebnis in CFM"},
+     {"cmdKubik", nullptr, "Rechnet die m³/h-Eingabe in CFM um"},
+     {2400, conversion::kCubicMetresPerHourToCfm, &presets::FanPreset::kubikText}},
 };
 
-// Where a row's controls stand, in twips: left edges, sizes, and how far the label stands
-// above the boxes.
+// Where the boxes and the button of a row stand across it, in twips, and where its label.
+struct Across {
+    int left;
+    int width;
+    int height;
+};
+constexpr Across kEntryAcross{360, 1455, 390};
+constexpr Across kResultAcross{2040, 1455, 390};
+constexpr Across kButtonAcross{3720, 1335, 495};
 constexpr int kRowLabelLeft = 1080;
 constexpr int kRowLabelAbove = 360;
-constexpr int kEntryLeft = 360;
-constexpr int kResultLeft = 2040;
-constexpr int kBoxWidth = 1455;
-constexpr int kBoxHeight = 390;
-constexpr int kButtonLeft = 3720;
-constexpr int kButtonWidth = 1335;
-constexpr int kButtonHeight = 495;
+
+void placeInRow(QWidget* control, const Across& across, int top)
+{
+    toolkit::placeTwips(control, across.left, top, across.width, across.height);
+}
 
 QString text(std::string_view utf8)
 {
@@ -259,25 +254,25 @@ frmMain::Row frmMain::createRow(const RowSpec& spec)
     Row row;
     row.spec = &spec;
 
-    row.label = makeLabel(client, spec.label, spec.caption);
+    row.label = makeLabel(client, spec.label.name, spec.label.text);
     row.label->setFont(toolkit::tahoma(kRowLabelPointSize, true));
-    toolkit::placeAutoSize(row.label, kRowLabelLeft, spec.top - kRowLabelAbove);
+    toolkit::placeAutoSize(row.label, kRowLabelLeft, spec.line.top - kRowLabelAbove);
 
-    row.entry = makeBox(client, spec.entry);
+    row.entry = makeBox(client, spec.entry.name);
     row.entry->setTypingMaxLength(kEntryMaxLength);
-    toolkit::placeTwips(row.entry, kEntryLeft, spec.top, kBoxWidth, kBoxHeight);
-    row.entry->setAccessibleName(text(spec.entryName));
-    row.entry->setAccessibleDescription(text(spec.entryDescription));
+    placeInRow(row.entry, kEntryAcross, spec.line.top);
+    row.entry->setAccessibleName(text(spec.entry.text));
+    row.entry->setAccessibleDescription(text(spec.entry.description));
     row.label->setBuddy(row.entry);
 
-    row.result = makeBox(client, spec.result);
+    row.result = makeBox(client, spec.result.name);
     row.result->setEnabled(false);
-    toolkit::placeTwips(row.result, kResultLeft, spec.top, kBoxWidth, kBoxHeight);
-    row.result->setAccessibleName(text(spec.resultName));
+    placeInRow(row.result, kResultAcross, spec.line.top);
+    row.result->setAccessibleName(text(spec.result.text));
 
-    row.button = makeButton(client, spec.button);
-    toolkit::placeTwips(row.button, kButtonLeft, spec.top, kButtonWidth, kButtonHeight);
-    row.button->setAccessibleDescription(text(spec.buttonDescription));
+    row.button = makeButton(client, spec.button.name);
+    placeInRow(row.button, kButtonAcross, spec.line.top);
+    row.button->setAccessibleDescription(text(spec.button.description));
     return row;
 }
 
@@ -320,7 +315,7 @@ void frmMain::cmdBerechne_Click(const Row& row)
     TextBoxText entryText(*row.entry);
     TextBoxText resultText(*row.result);
     const auto failure =
-        conversion::convertRow(entryText, resultText, row.spec->factor, m_format, m_values);
+        conversion::convertRow(entryText, resultText, row.spec->line.factor, m_format, m_values);
     if (failure == conversion::ReadError::None)
         return;
 
@@ -343,7 +338,7 @@ void frmMain::cmbLüfter_Click()
     // conversion, top to bottom, as if its button had been pressed.
     for (const Row& row : m_rows)
         TextBoxText(*row.entry)
-            .setText(conversion::localNumberText(fan->*row.spec->presetText, m_format));
+            .setText(conversion::localNumberText(fan->*row.spec->line.fanValue, m_format));
     for (const Row& row : m_rows)
         cmdBerechne_Click(row);
 }
