@@ -116,7 +116,8 @@ const RowSpec kRows[] = {
      {2400, conversion::kCubicMetresPerHourToCfm, &presets::FanPreset::kubikText}},
 };
 
-// Where the boxes and the button of a row stand across it, in twips, and where its label.
+// Where a row's boxes and button stand across the window, in twips; its label stands
+// kRowLabelAbove higher, at kRowLabelLeft.
 struct Across {
     int left;
     int width;
@@ -241,6 +242,7 @@ void frmMain::createControls()
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+    // m_rows is complete and stays as it is, so each handler may keep its row.
     for (const Row& row : m_rows) {
         row.entry->setKeyPressHandler(
             [this](std::int16_t& KeyAscii) { txtEntry_KeyPress(KeyAscii); });
@@ -254,16 +256,16 @@ frmMain::Row frmMain::createRow(const RowSpec& spec)
     Row row;
     row.spec = &spec;
 
-    row.label = makeLabel(client, spec.label.name, spec.label.text);
-    row.label->setFont(toolkit::tahoma(kRowLabelPointSize, true));
-    toolkit::placeAutoSize(row.label, kRowLabelLeft, spec.line.top - kRowLabelAbove);
+    QLabel* label = makeLabel(client, spec.label.name, spec.label.text);
+    label->setFont(toolkit::tahoma(kRowLabelPointSize, true));
+    toolkit::placeAutoSize(label, kRowLabelLeft, spec.line.top - kRowLabelAbove);
 
     row.entry = makeBox(client, spec.entry.name);
     row.entry->setTypingMaxLength(kEntryMaxLength);
     placeInRow(row.entry, kEntryAcross, spec.line.top);
     row.entry->setAccessibleName(text(spec.entry.text));
     row.entry->setAccessibleDescription(text(spec.entry.description));
-    row.label->setBuddy(row.entry);
+    label->setBuddy(row.entry);
 
     row.result = makeBox(client, spec.result.name);
     row.result->setEnabled(false);

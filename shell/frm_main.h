@@ -22,7 +22,8 @@ class QIcon;
 
 namespace shell {
 
-// One line of the window's table of conversion rows: names, texts, place and factor.
+// One line of the window's table of conversion rows: names, texts, place and factor
+// (frm_main.cpp).
 struct RowSpec;
 
 // The calculator picture at 32 x 32 and, for high-DPI title bars, at 64 x 64.
@@ -42,7 +43,6 @@ private:
     // from CFM to m³/h, or txtKubik, txtKubik2 and cmdKubik with the factor back.
     struct Row {
         const RowSpec* spec = nullptr;
-        QLabel* label = nullptr;
         toolkit::TextBox* entry = nullptr;
         toolkit::TextBox* result = nullptr;
         toolkit::CommandButton* button = nullptr;
