@@ -20,6 +20,7 @@
 #include <QPixmap>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,41 +81,58 @@ constexpr int kEntryMaxLength = 9;
 
 // A conversion row's controls are named, labelled and placed alike; what a screen reader says
 // of them tells the rows apart where their visible texts do not.
-struct RowSpec {
-    struct Control {
-        const char* name;
-        const char* text;                  // the caption, or the name a screen reader says
-        const char* description = nullptr; // what a screen reader adds
-    };
-    // Where the row stands, what its conversion multiplies by, and which of a fan's values
-    // picking the fan writes into its entry box.
+struct frmMain::Row {
     struct Line {
-        int top; // of the boxes and the button, in twips; the label stands above them
-        double factor;
+        // Names the controls: "CFM" gives lblCFM, txtCFM, the result box txtCFM2 and cmdCFM.
+        const char* name;
+        const char* caption; // of the label
+        int top;             // of the boxes and the button, in twips; the label stands above
+        // Which of a fan's values picking the fan writes into the entry box.
         std::string_view presets::FanPreset::*fanValue;
     };
-    Control label;
-    Control entry;
-    Control result;
-    Control button;
+    struct Controls {
+        QLabel* frmMain::*label;
+        toolkit::TextBox* frmMain::*entry;
+        toolkit::TextBox* frmMain::*result;
+        toolkit::CommandButton* frmMain::*button;
+    };
+    struct Handlers {
+        void (frmMain::*keyPress)(std::int16_t&);
+        void (frmMain::*click)();
+    };
+    // What a screen reader says of a control; a button's caption is its name.
+    struct Said {
+        const char* name;
+        const char* description;
+    };
+    struct Spoken {
+        Said entry;
+        Said result;
+        Said button;
+    };
     Line line;
+    Controls controls;
+    Handlers handlers;
+    Spoken spoken;
+};
+
+// The rows, top to bottom.
+const frmMain::Row frmMain::kRows[] = {
+    {{"CFM", "CFM zu m³/h", 1440, &presets::FanPreset::cfmText},
+     {&frmMain::lblCFM, &frmMain::txtCFM, &frmMain::txtCFM2, &frmMain::cmdCFM},
+     {&frmMain::txtCFM_KeyPress, &frmMain::cmdCFM_Click},
+     {{"CFM-Eingabe", "Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
+      {"Ergebnis in m³/h", nullptr},
+      {nullptr, "Rechnet die CFM-Eingabe in m³/h um"}}},
+    {{"Kubik", "m³/h zu CFM", 2400, &presets::FanPreset::kubikText},
+     {&frmMain::lblKubik, &frmMain::txtKubik, &frmMain::txtKubik2, &frmMain::cmdKubik},
+     {&frmMain::txtKubik_KeyPress, &frmMain::cmdKubik_Click},
+     {{"m³/h-Eingabe", "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
+      {"Ergebnis in CFM", nullptr},
+      {nullptr, "Rechnet die m³/h-Eingabe in CFM um"}}},
 };
 
 namespace {
-
-// The rows, top to bottom: label, entry box, result box, button, then top, factor, fan's value.
-const RowSpec kRows[] = {
-    {{"lblCFM", "CFM zu m³/h"},
-     {"txtCFM", "CFM-Eingabe", "Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
-     {"txtCFM2", "Ergebnis in m³/h"},
-     {"cmdCFM", nullptr, "Rechnet die CFM-Eingabe in m³/h um"},
-     {1440, conversion::kCfmToCubicMetresPerHour, &presets::FanPreset::cfmText}},
-    {{"lblKubik", "m³/h zu CFM"},
-     {"txtKubik", "m³/h-Eingabe", "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
-     {"txtKubik2", "Ergebnis in CFM"},
-     {"cmdKubik", nullptr, "Rechnet die m³/h-Eingabe in CFM um"},
-     {2400, conversion::kCubicMetresPerHourToCfm, &presets::FanPreset::kubikText}},
-};
 
 // Where a row's boxes and button stand across the window, in twips; its label stands
 // kRowLabelAbove higher, at kRowLabelLeft.
@@ -193,7 +211,7 @@ frmMain::frmMain(conversion::NumberFormat format, QWidget* parent)
 
     toolkit::fixWindowFrame(this);
     toolkit::centreOnScreen(this);
-    m_rows.front().entry->setFocus();
+    txtCFM->setFocus();
 }
 
 frmMain::~frmMain() = default;
@@ -210,8 +228,8 @@ void frmMain::createControls()
     lblMain->setWordWrap(true);
     toolkit::placeTwips(lblMain, 240, 240, 5085, 675);
 
-    for (const RowSpec& spec : kRows)
-        m_rows.push_back(createRow(spec));
+    for (const Row& row : kRows)
+        createRow(row);
 
     lblInfo = makeLabel(client, "lblInfo", kInfo);
     lblInfo->setWordWrap(true);
@@ -234,48 +252,48 @@ void frmMain::createControls()
     // Tab order: the entry boxes, the buttons, then the fan list; labels and disabled boxes
     // take no focus.
     std::vector<QWidget*> tabOrder;
-    for (const Row& row : m_rows)
-        tabOrder.push_back(row.entry);
-    for (const Row& row : m_rows)
-        tabOrder.push_back(row.button);
+    for (const Row& row : kRows)
+        tabOrder.push_back(this->*row.controls.entry);
+    for (const Row& row : kRows)
+        tabOrder.push_back(this->*row.controls.button);
     tabOrder.push_back(cmbLüfter);
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    // m_rows is complete and stays as it is, so each handler may keep its row.
-    for (const Row& row : m_rows) {
-        row.entry->setKeyPressHandler(
-            [this](std::int16_t& KeyAscii) { txtEntry_KeyPress(KeyAscii); });
-        connect(row.button, &QPushButton::clicked, this, [this, &row] { cmdBerechne_Click(row); });
-    }
     cmbLüfter->setClickHandler([this] { cmbLüfter_Click(); });
 }
 
-frmMain::Row frmMain::createRow(const RowSpec& spec)
+void frmMain::createRow(const Row& row)
 {
-    Row row;
-    row.spec = &spec;
+    const std::string name = row.line.name;
+    const Row::Controls& controls = row.controls;
 
-    QLabel* label = makeLabel(client, spec.label.name, spec.label.text);
+    QLabel* label = makeLabel(client, ("lbl" + name).c_str(), row.line.caption);
     label->setFont(toolkit::tahoma(kRowLabelPointSize, true));
-    toolkit::placeAutoSize(label, kRowLabelLeft, spec.line.top - kRowLabelAbove);
+    toolkit::placeAutoSize(label, kRowLabelLeft, row.line.top - kRowLabelAbove);
+    this->*controls.label = label;
 
-    row.entry = makeBox(client, spec.entry.name);
-    row.entry->setTypingMaxLength(kEntryMaxLength);
-    placeInRow(row.entry, kEntryAcross, spec.line.top);
-    row.entry->setAccessibleName(text(spec.entry.text));
-    row.entry->setAccessibleDescription(text(spec.entry.description));
-    label->setBuddy(row.entry);
+    toolkit::TextBox* entry = makeBox(client, ("txt" + name).c_str());
+    entry->setTypingMaxLength(kEntryMaxLength);
+    placeInRow(entry, kEntryAcross, row.line.top);
+    entry->setAccessibleName(text(row.spoken.entry.name));
+    entry->setAccessibleDescription(text(row.spoken.entry.description));
+    label->setBuddy(entry);
+    entry->setKeyPressHandler(
+        [this, &row](std::int16_t& KeyAscii) { (this->*row.handlers.keyPress)(KeyAscii); });
+    this->*controls.entry = entry;
 
-    row.result = makeBox(client, spec.result.name);
-    row.result->setEnabled(false);
-    placeInRow(row.result, kResultAcross, spec.line.top);
-    row.result->setAccessibleName(text(spec.result.text));
+    toolkit::TextBox* result = makeBox(client, ("txt" + name + "2").c_str());
+    result->setEnabled(false);
+    placeInRow(result, kResultAcross, row.line.top);
+    result->setAccessibleName(text(row.spoken.result.name));
+    this->*controls.result = result;
 
-    row.button = makeButton(client, spec.button.name);
-    placeInRow(row.button, kButtonAcross, spec.line.top);
-    row.button->setAccessibleDescription(text(spec.button.description));
-    return row;
+    toolkit::CommandButton* button = makeButton(client, ("cmd" + name).c_str());
+    placeInRow(button, kButtonAcross, row.line.top);
+    button->setAccessibleDescription(text(row.spoken.button.description));
+    connect(button, &QPushButton::clicked, this, row.handlers.click);
+    this->*controls.button = button;
 }
 
 void frmMain::createMenu()
@@ -307,27 +325,24 @@ void frmMain::frmMain_Load()
     cmbLüfter->setEditText(text(kLüfterPrompt));
 }
 
-void frmMain::txtEntry_KeyPress(std::int16_t& KeyAscii)
+void frmMain::txtCFM_KeyPress(std::int16_t& KeyAscii)
 {
     KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
 }
 
-void frmMain::cmdBerechne_Click(const Row& row)
+void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
 {
-    TextBoxText entryText(*row.entry);
-    TextBoxText resultText(*row.result);
-    const auto failure =
-        conversion::convertRow(entryText, resultText, row.spec->line.factor, m_format, m_values);
-    if (failure == conversion::ReadError::None)
-        return;
+    KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
+}
 
-    const QString prompt =
-        failure == conversion::ReadError::Overflow
-            ? text(kTooLarge)
-            : text(kNotANumber).arg(text(conversion::localNumberText("32,4", m_format)));
-    toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
-                         toolkit::MessageIcon::Warning);
-    row.entry->setFocus();
+void frmMain::cmdCFM_Click()
+{
+    convert(txtCFM, txtCFM2, conversion::kCfmToCubicMetresPerHour);
+}
+
+void frmMain::cmdKubik_Click()
+{
+    convert(txtKubik, txtKubik2, conversion::kCubicMetresPerHourToCfm);
 }
 
 void frmMain::cmbLüfter_Click()
@@ -338,11 +353,11 @@ void frmMain::cmbLüfter_Click()
     // The maker's values are German number texts; written in the user's format they read
     // as the same values wherever the program runs. Both entries first, then each row's
     // conversion, top to bottom, as if its button had been pressed.
-    for (const Row& row : m_rows)
-        TextBoxText(*row.entry)
-            .setText(conversion::localNumberText(fan->*row.spec->line.fanValue, m_format));
-    for (const Row& row : m_rows)
-        cmdBerechne_Click(row);
+    for (const Row& row : kRows)
+        TextBoxText(*(this->*row.controls.entry))
+            .setText(conversion::localNumberText(fan->*row.line.fanValue, m_format));
+    for (const Row& row : kRows)
+        (this->*row.handlers.click)();
 }
 
 void frmMain::cmdBeenden_Click()
@@ -354,6 +369,23 @@ void frmMain::cmdAbout_Click()
 {
     toolkit::showMessage(this, text(kAboutPrompt), text(kAboutTitle),
                          toolkit::MessageIcon::Information);
+}
+
+void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor)
+{
+    TextBoxText entryText(*entry);
+    TextBoxText resultText(*result);
+    const auto failure = conversion::convertRow(entryText, resultText, factor, m_format, m_values);
+    if (failure == conversion::ReadError::None)
+        return;
+
+    const QString prompt =
+        failure == conversion::ReadError::Overflow
+            ? text(kTooLarge)
+            : text(kNotANumber).arg(text(conversion::localNumberText("32,4", m_format)));
+    toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
+                         toolkit::MessageIcon::Warning);
+    entry->setFocus();
 }
 
 } // namespace shell

@@ -6,7 +6,6 @@
 #include <QMainWindow>
 
 #include <cstdint>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -22,10 +21,6 @@ class QIcon;
 
 namespace shell {
 
-// One line of the window's table of conversion rows: names, texts, place and factor
-// (frm_main.cpp).
-struct RowSpec;
-
 // The calculator picture at 32 x 32 and, for high-DPI title bars, at 64 x 64.
 QIcon programIcon();
 
@@ -39,33 +34,37 @@ public:
     ~frmMain() override;
 
 private:
-    // One conversion row as the window built it: txtCFM, txtCFM2 and cmdCFM with the factor
-    // from CFM to m³/h, or txtKubik, txtKubik2 and cmdKubik with the factor back.
-    struct Row {
-        const RowSpec* spec = nullptr;
-        toolkit::TextBox* entry = nullptr;
-        toolkit::TextBox* result = nullptr;
-        toolkit::CommandButton* button = nullptr;
-    };
+    // One line of the table of conversion rows (frm_main.cpp): the row's controls, texts,
+    // place, handlers and which of a fan's values it takes.
+    struct Row;
+    static const Row kRows[];
 
     void createControls();
-    Row createRow(const RowSpec& spec);
+    void createRow(const Row& row);
     void createMenu();
 
     void frmMain_Load();
-    // The key-press handler of every row's entry box (txtCFM, txtKubik): the entry filter.
-    void txtEntry_KeyPress(std::int16_t& KeyAscii);
-    // The click handler of every row's "Berechne" button (cmdCFM, cmdKubik): converts the row
-    // and tells the user when its entry cannot be converted.
-    void cmdBerechne_Click(const Row& row);
+    void txtCFM_KeyPress(std::int16_t& KeyAscii);
+    void txtKubik_KeyPress(std::int16_t& KeyAscii);
+    void cmdCFM_Click();
+    void cmdKubik_Click();
     void cmbLüfter_Click();
     void cmdBeenden_Click();
     void cmdAbout_Click();
 
+    // Runs one row's conversion and tells the user when the entry cannot be converted.
+    void convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor);
+
     QWidget* client = nullptr;
     QLabel* lblMain = nullptr;
-    // The conversion rows, top to bottom.
-    std::vector<Row> m_rows;
+    QLabel* lblCFM = nullptr;
+    toolkit::TextBox* txtCFM = nullptr;
+    toolkit::TextBox* txtCFM2 = nullptr;
+    toolkit::CommandButton* cmdCFM = nullptr;
+    QLabel* lblKubik = nullptr;
+    toolkit::TextBox* txtKubik = nullptr;
+    toolkit::TextBox* txtKubik2 = nullptr;
+    toolkit::CommandButton* cmdKubik = nullptr;
     QLabel* lblInfo = nullptr;
     QLabel* lblWerte = nullptr;
     toolkit::ComboBox* cmbLüfter = nullptr;
