@@ -246,15 +246,17 @@ bool TextBox::fits(const QFont& font, int room) const
     return static_cast<int>(std::ceil(width)) + 1 <= room;
 }
 
-void TextBox::fitText()
+int TextBox::textRoom() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    const int room = style()
-                         ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                         .marginsRemoved(textMargins())
-                         .width() -
-                     2 * kLineEditTextMargin;
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return contents.marginsRemoved(textMargins()).width() - 2 * kLineEditTextMargin;
+}
+
+void TextBox::fitText()
+{
+    const int room = textRoom();
     QFont fitted = m_ownFont;
     const double own = m_ownFont.pointSizeF();
     if (own > 0 && !fits(m_ownFont, room)) {

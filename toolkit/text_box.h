@@ -2,11 +2,11 @@
 
 #include <QLineEdit>
 
-class QMenu;
-
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+class QMenu;
 
 namespace toolkit {
 
@@ -48,6 +48,8 @@ private:
     // Draws the text whole: in the box's own font where it fits, else at the largest size that
     // does.
     void fitText();
+    // The width that the line edit leaves its text, and whether the text fits it in a font.
+    int textRoom() const;
     bool fits(const QFont& font, int room) const;
 
     // What the box showed when the menu bar took the keyboard.
