@@ -4,6 +4,10 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace toolkit {
 
 namespace {
@@ -12,14 +16,51 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 } // namespace
 
+#ifdef Q_OS_WIN
+
+namespace {
+
+bool runsUnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+} // namespace
+
+QString wineFontFolder()
+{
+    wchar_t windows[MAX_PATH];
+    const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+    const QString system =
+        QString::fromWCharArray(windows, static_cast<qsizetype>(length)) + QStringLiteral("/Fonts");
+    if (QFile::exists(system + QStringLiteral("/tahoma.ttf")))
+        return system;
+    return QStringLiteral("Z:/usr/share/wine/fonts");
+}
+
+void chooseFontEngine()
+{
+    if (runsUnderWine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+}
+
+#else
+
 QString wineFontFolder()
 {
     return QStringLiteral("/usr/share/wine/fonts");
 }
 
+void chooseFontEngine() {}
+
+#endif
+
 void provideTahoma(const QString& wineFonts)
 {
-    if (QFontDatabase::families().contains(kTahoma))
+    // A family can be listed without a face to draw it: Qt's FreeType engine under Wine lists
+    // the fonts that Windows knows, but finds files only for those in the registry.
+    if (!QFontDatabase::styles(kTahoma).isEmpty())
         return;
     // Only the regular face: FreeType draws Wine's bold face with hairline strokes, so bold
     // text is emboldened from the regular outlines instead.

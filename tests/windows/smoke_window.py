@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Runs the real program under Wine on an X display (Xvfb), with Qt's windows platform, and
 uses it as a person would: the window opens with its caption at its client size, "100" and
-Berechne give "170", and Datei > Beenden ends it with status 0. Reads the result boxes from
-screenshots, which stay in WORK_DIR to be looked at.
+Berechne give "170", and Datei > Beenden ends it with status 0. Then at 120 and 144 dpi its
+texts are whole: the heading's hyphen, the note's "1-Stelle" and a row of digits. Reads the
+texts from screenshots, which stay in WORK_DIR to be looked at.
 
     smoke_window.py EXE WINDOW_PROBE WORK_DIR WINE_PREFIX_SCRIPT
 """
@@ -54,17 +55,95 @@ def screenshot(env, name):
     return path
 
 
-def read_box(env, shot, origin, left, top, width, height, name):
-    """The digits in one box of the screenshot, as OCR reads them."""
-    x, y = origin[0] + left // TWIPS, origin[1] + top // TWIPS
+def read_text(env, shot, origin, place, name, scale=1.0, inset=3, digits=True):
+    """The text in one place (left, top, width, height in twips) of the screenshot, as OCR
+    reads it: only digits, or one line of any text."""
+    left, top, width, height = (round(v * scale / TWIPS) for v in place)
+    x, y = origin[0] + left, origin[1] + top
     crop = os.path.join(work, name + ".png")
     # Inside the box's border, enlarged for the OCR.
-    run(env, "convert", shot, "-crop", f"{width // TWIPS - 6}x{height // TWIPS - 6}+{x + 3}+{y + 3}",
+    run(env, "convert", shot, "-crop", f"{width - 2 * inset}x{height - 2 * inset}+{x + inset}+{y + inset}",
         "+repage", "-colorspace", "Gray", "-resize", "400%", "-bordercolor", "white",
         "-border", "20", crop)
-    result = run(env, "tesseract", crop, "stdout", "--psm", "7", "-c",
-                 "tessedit_char_whitelist=0123456789")
+    options = ["-c", "tessedit_char_whitelist=0123456789"] if digits else []
+    result = run(env, "tesseract", crop, "stdout", "--psm", "7", *options)
     return result.stdout.strip()
+
+
+def read_box(env, shot, origin, left, top, width, height, name):
+    """The digits in one box of the screenshot, as OCR reads them."""
+    return read_text(env, shot, origin, (left, top, width, height), name)
+
+
+def set_dpi(env, dpi):
+    """The desktop's and the fonts' dots per inch, which Wine reads when its server starts."""
+    value = f"dword:{dpi:08x}"
+    with open(os.path.join(prefix, "drive_c", "ventarion-dpi.reg"), "w") as reg:
+        reg.write("Windows Registry Editor Version 5.00\n\n"
+                  f"[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"LogPixels\"={value}\n\n"
+                  f"[HKEY_CURRENT_CONFIG\\Software\\Fonts]\n\"LogPixels\"={value}\n")
+    run(env, "wine", "regedit", "/S", "C:\\ventarion-dpi.reg", timeout=60)
+    run(env, "wineserver", "-k")
+    run(env, "wineserver", "-w")
+
+
+def start_program(env, name):
+    """Starts the program and waits for its window; returns the process and what Windows
+    reports of the window."""
+    log = open(os.path.join(work, name + ".log"), "w")
+    started = time.monotonic()
+    app = subprocess.Popen(["wine", exe], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                           stderr=log)
+    found = run(env, "xdotool", "search", "--sync", "--name", "^" + re.escape(CAPTION) + "$",
+                timeout=60)
+    print(f"{name}: window shown after {time.monotonic() - started:.1f} s")
+    check(found.returncode == 0, f"an X window named {CAPTION!r}", found.stdout)
+    report = run(env, "wine", probe, CAPTION, "20").stdout
+    print(report.strip())
+    return app, dict(line.split(" ", 1) for line in report.splitlines() if " " in line)
+
+
+def check_texts_at(env, dpi):
+    """At DPI, the heading's hyphen, the note's "1-Stelle" and a row of typed digits read
+    back whole: with strokes or hyphens lost, OCR reads other characters."""
+    set_dpi(env, dpi)
+    app, fields = start_program(env, f"ventarion-{dpi}dpi")
+    try:
+        scale = dpi / 96
+        width, height = map(int, fields.get("client", "0 0").split())
+        x, y = map(int, fields.get("origin", "0 0").split())
+        menu_bar = height - round(CLIENT_HEIGHT * scale)
+        check(abs(width - CLIENT_WIDTH * scale) <= 2 and 15 <= menu_bar <= 60,
+              f"at {dpi} dpi a client area {scale} times as large under a menu bar",
+              (width, height))
+        origin = (x, y + menu_bar)
+        entry = (360, 1440, 1455, 390)  # txtCFM
+        run(env, "xdotool", "mousemove", str(origin[0] + round((360 + 1455 // 2) * scale / TWIPS)),
+            str(origin[1] + round((1440 + 390 // 2) * scale / TWIPS)), "click", "1")
+        run(env, "xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
+        run(env, "xdotool", "type", "--delay", "50", "123456789")
+        # One line of the heading and of the note each, 8.25 pt texts.
+        heading_line = (240, 240, 5085, 210)
+        note_line = (360, 3140, 4965, 240)
+        deadline = time.monotonic() + 15
+        while True:
+            shot = screenshot(env, f"smoke-{dpi}dpi.png")
+            digits = read_text(env, shot, origin, entry, f"txtCFM-{dpi}dpi", scale)
+            heading = read_text(env, shot, origin, heading_line, f"lblMain-{dpi}dpi", scale,
+                                inset=0, digits=False)
+            note = read_text(env, shot, origin, note_line, f"lblInfo-{dpi}dpi", scale, inset=0,
+                             digits=False)
+            if digits == "123456789" or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+        print(f"{dpi} dpi: txtCFM reads {digits!r}, the heading {heading!r}, the note {note!r}")
+        check(digits == "123456789", f"txtCFM at {dpi} dpi to read 123456789", digits)
+        check(heading.startswith("Ventarion - CFM"),
+              f"the heading at {dpi} dpi to begin 'Ventarion - CFM'", heading)
+        check("um 1-Stelle" in note, f"the note at {dpi} dpi to read 'um 1-Stelle'", note)
+    finally:
+        app.kill()
+        app.wait(timeout=20)
 
 
 def main():
@@ -79,18 +158,7 @@ def main():
         subprocess.run(["sh", prefix_script, prefix, "x11"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                        timeout=120)
-        log = open(os.path.join(work, "ventarion.log"), "w")
-        started = time.monotonic()
-        app = subprocess.Popen(["wine", exe], env=env, stdin=subprocess.DEVNULL, stdout=log,
-                               stderr=log)
-        found = run(env, "xdotool", "search", "--sync", "--name", "^" + re.escape(CAPTION) + "$",
-                    timeout=60)
-        print(f"window shown after {time.monotonic() - started:.1f} s")
-        check(found.returncode == 0, f"an X window named {CAPTION!r}", found.stdout)
-
-        report = run(env, "wine", probe, CAPTION, "20").stdout
-        print(report.strip())
-        fields = dict(line.split(" ", 1) for line in report.splitlines() if " " in line)
+        app, fields = start_program(env, "ventarion")
         check(fields.get("caption") == CAPTION, f"the caption {CAPTION!r}", fields.get("caption"))
         width, height = map(int, fields.get("client", "0 0").split())
         menu_bar = height - CLIENT_HEIGHT
@@ -147,6 +215,9 @@ def main():
         except subprocess.TimeoutExpired:
             status = "still running 20 s after Beenden"
         check(status == 0, "Beenden to end the program with status 0", status)
+
+        for dpi in (120, 144):
+            check_texts_at(env, dpi)
     finally:
         if app and app.poll() is None:
             app.kill()
