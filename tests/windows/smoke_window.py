@@ -75,6 +75,45 @@ def read_box(env, shot, origin, left, top, width, height, name):
     return read_text(env, shot, origin, (left, top, width, height), name)
 
 
+def popups(env):
+    """Where the program's open menus and lists lie, as Windows reports them: (left, top,
+    width, height) each."""
+    report = run(env, "wine", probe, CAPTION, "5").stdout
+    return [tuple(map(int, line.split()[1:5])) for line in report.splitlines()
+            if line.startswith("popup ")]
+
+
+def wait_until(condition, seconds, pause=0.3):
+    """Polls condition until it gives something true or the time is up; returns its last
+    value."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(pause)
+
+
+def find_word(env, area, word, name):
+    """Where WORD is on the screen, as OCR finds it in AREA (left, top, width, height in
+    screen pixels) of a fresh screenshot: the centre of its box, or None."""
+    shot = screenshot(env, name + ".png")
+    left, top, width, height = area
+    crop = os.path.join(work, name + "-area.png")
+    run(env, "convert", shot, "-crop", f"{width}x{height}+{left}+{top}", "+repage",
+        "-colorspace", "Gray", "-resize", "400%", crop)
+    for row in run(env, "tesseract", crop, "stdout", "--psm", "11", "tsv").stdout.splitlines():
+        fields = row.split("\t")
+        if len(fields) == 12 and fields[11].strip() == word:
+            x, y, w, h = map(int, fields[6:10])
+            return left + (x + w // 2) // 4, top + (y + h // 2) // 4
+    return None
+
+
+def click_at(env, point):
+    run(env, "xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
+
+
 def set_dpi(env, dpi):
     """The desktop's and the fonts' dots per inch, which Wine reads when its server starts."""
     value = f"dword:{dpi:08x}"
@@ -200,16 +239,24 @@ def main():
         # The fan list open, for the look of the drop-down list.
         run(env, "xdotool", "mousemove", str(origin[0] + (360 + 3135) // TWIPS - 8),
             str(origin[1] + (3840 + 315 // 2) // TWIPS), "click", "1")
-        time.sleep(1)
+        check(wait_until(lambda: popups(env), 10), "the fan list to open", popups(env))
         screenshot(env, "smoke-list.png")
         run(env, "xdotool", "key", "Escape")
-        time.sleep(0.5)
+        check(wait_until(lambda: not popups(env), 10), "Escape to close the fan list",
+              popups(env))
 
-        # Datei, then its only item Beenden.
-        run(env, "xdotool", "mousemove", str(x + 18), str(y + menu_bar // 2), "click", "1")
-        time.sleep(1)
-        screenshot(env, "smoke-menu.png")
-        run(env, "xdotool", "mousemove", str(x + 30), str(y + menu_bar + 12), "click", "1")
+        # Datei, then its only item Beenden, found by their texts.
+        menu_bar_area = (x, y, width, menu_bar)
+        datei = wait_until(lambda: find_word(env, menu_bar_area, "Datei", "smoke-menu-bar"), 10)
+        check(datei, "the menu bar to show Datei", datei)
+        click_at(env, datei or (x + 18, y + menu_bar // 2))
+        menu = wait_until(lambda: popups(env), 10)
+        check(menu, "Datei to open its menu", menu)
+        beenden = menu and wait_until(lambda: find_word(env, menu[0], "Beenden", "smoke-menu"),
+                                      10)
+        check(beenden, "the menu Datei to show Beenden", beenden)
+        if beenden:
+            click_at(env, beenden)
         try:
             status = app.wait(timeout=20)
         except subprocess.TimeoutExpired:
