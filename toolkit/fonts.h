@@ -9,9 +9,10 @@ namespace toolkit {
 QString wineFontFolder();
 
 // Before the application object: under Wine, Qt's FreeType font engine for the window. Wine's
-// GDI and DirectWrite cut the first column off glyphs that Qt has them draw scaled, so at 120
-// and 144 dpi hyphens and the left strokes of letters vanish; FreeType draws them whole. Qt's
-// platform options from the environment (QT_QPA_PLATFORM) take precedence. Elsewhere nothing.
+// GDI draws a glyph under a scaling transform a column left of where it reports it, and Qt's
+// native engine cuts the glyph's image to the reported box, so at 120 and 144 dpi hyphens and
+// the left strokes of letters vanish; FreeType draws them whole. Qt's platform options from
+// the environment (QT_QPA_PLATFORM) take precedence. Elsewhere nothing.
 void chooseFontEngine();
 
 // Makes Tahoma available: the system's own, else the metric-compatible one that Wine's fonts
