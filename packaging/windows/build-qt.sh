@@ -72,9 +72,9 @@ patches="qt-raster-windows-no-gpu.patch"
 
 home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 cache=${XDG_CACHE_HOME:-$home/.cache}/ventarion
-key=$(printf '%s\n%s\n' "$version" "$options" |
-      cat - "$here/toolchain-mingw64.cmake" $(for p in $patches; do echo "$here/$p"; done) |
-      sha256sum | cut -c1-12)
+# shellcheck disable=SC2086
+key=$({ printf '%s\n%s\n' "$version" "$options"
+        cd "$here" && cat toolchain-mingw64.cmake $patches; } | sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream-mingw64-static-$key
 mkdir -p "$cache"
 # One build at a time; a second caller then finds the first one's result.
