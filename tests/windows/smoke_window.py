@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs the real program under Wine on an X display (Xvfb), with Qt's windows platform, and
 uses it as a person would: the window opens with its caption at its client size, "100" and
-Berechne give "170", and Datei > Beenden ends it with status 0. Then at 120 and 144 dpi its
+Berechne give "170", and Datei > Beenden ends it with status 0; no OpenGL library is in its
+process (its window draws without a GPU device). Then at 120 and 144 dpi its
 texts are whole: the heading's hyphen, the note's "1-Stelle" and a row of digits. Reads the
 texts from screenshots, which stay in WORK_DIR to be looked at.
 
@@ -198,6 +199,12 @@ def main():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                        timeout=120)
         app, fields = start_program(env, "ventarion")
+        # The window draws with the raster engine: no GPU device, and so none of Wine's
+        # OpenGL in the process (Wine's loader becomes the program's process).
+        with open(f"/proc/{app.pid}/maps") as maps:
+            gl = sorted({line.split()[-1].rsplit("/", 1)[-1] for line in maps
+                         if re.search(r"libLLVM|swrast_dri|libGLX?_mesa", line)})
+        check(not gl, "no OpenGL libraries in the process once its window is up", gl)
         check(fields.get("caption") == CAPTION, f"the caption {CAPTION!r}", fields.get("caption"))
         width, height = map(int, fields.get("client", "0 0").split())
         menu_bar = height - CLIENT_HEIGHT
