@@ -2,9 +2,9 @@
 """Runs the real program under Wine on an X display (Xvfb), with Qt's windows platform, and
 uses it as a person would: the window opens with its caption at its client size, "100" and
 Berechne give "170", and Datei > Beenden ends it with status 0; no OpenGL library is in its
-process (its window draws without a GPU device). Then at 120 and 144 dpi its
-texts are whole: the heading's hyphen, the note's "1-Stelle" and a row of digits. Reads the
-texts from screenshots, which stay in WORK_DIR to be looked at.
+process (its window draws without a GPU device). Then at 120 and 144 dpi its texts are
+whole: the heading's hyphen, the note's "1-Stelle" and a row of digits. Reads the texts from
+screenshots, which stay in WORK_DIR to be looked at.
 
     smoke_window.py EXE WINDOW_PROBE WORK_DIR WINE_PREFIX_SCRIPT
 """
