@@ -26,6 +26,19 @@ bool runsUnderWine()
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
+// The desktop's dots per inch as set for the user (96 unless set), where Wine reads it too.
+DWORD desktopDpi()
+{
+    DWORD dpi = 0;
+    DWORD size = sizeof dpi;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", RRF_RT_REG_DWORD,
+                     nullptr, &dpi, &size) != ERROR_SUCCESS &&
+        RegGetValueW(HKEY_CURRENT_CONFIG, L"Software\\Fonts", L"LogPixels", RRF_RT_REG_DWORD,
+                     nullptr, &dpi, &size) != ERROR_SUCCESS)
+        return USER_DEFAULT_SCREEN_DPI;
+    return dpi;
+}
+
 } // namespace
 
 QString wineFontFolder()
@@ -41,7 +54,8 @@ QString wineFontFolder()
 
 void chooseFontEngine()
 {
-    if (runsUnderWine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (runsUnderWine() && desktopDpi() > USER_DEFAULT_SCREEN_DPI &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 }
 

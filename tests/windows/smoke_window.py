@@ -143,6 +143,20 @@ def start_program(env, name):
     return app, dict(line.split(" ", 1) for line in report.splitlines() if " " in line)
 
 
+def check_hyphens(env, shot, origin, dpi):
+    """The first line of the heading and the second of the note, 8.25 pt texts, read back with
+    their hyphens: "Ventarion - CFM" and "um 1-Stelle"."""
+    scale = dpi / 96
+    heading = read_text(env, shot, origin, (240, 240, 5085, 210), f"lblMain-{dpi}dpi", scale,
+                        inset=0, digits=False)
+    note = read_text(env, shot, origin, (360, 3140, 4965, 240), f"lblInfo-{dpi}dpi", scale,
+                     inset=0, digits=False)
+    print(f"{dpi} dpi: the heading reads {heading!r}, the note {note!r}")
+    check(heading.startswith("Ventarion - CFM"),
+          f"the heading at {dpi} dpi to begin 'Ventarion - CFM'", heading)
+    check("um 1-Stelle" in note, f"the note at {dpi} dpi to read 'um 1-Stelle'", note)
+
+
 def check_texts_at(env, dpi):
     """At DPI, the heading's hyphen, the note's "1-Stelle" and a row of typed digits read
     back whole: with strokes or hyphens lost, OCR reads other characters."""
@@ -162,25 +176,16 @@ def check_texts_at(env, dpi):
             str(origin[1] + round((1440 + 390 // 2) * scale / TWIPS)), "click", "1")
         run(env, "xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
         run(env, "xdotool", "type", "--delay", "50", "123456789")
-        # One line of the heading and of the note each, 8.25 pt texts.
-        heading_line = (240, 240, 5085, 210)
-        note_line = (360, 3140, 4965, 240)
         deadline = time.monotonic() + 15
         while True:
             shot = screenshot(env, f"smoke-{dpi}dpi.png")
             digits = read_text(env, shot, origin, entry, f"txtCFM-{dpi}dpi", scale)
-            heading = read_text(env, shot, origin, heading_line, f"lblMain-{dpi}dpi", scale,
-                                inset=0, digits=False)
-            note = read_text(env, shot, origin, note_line, f"lblInfo-{dpi}dpi", scale, inset=0,
-                             digits=False)
             if digits == "123456789" or time.monotonic() > deadline:
                 break
             time.sleep(0.5)
-        print(f"{dpi} dpi: txtCFM reads {digits!r}, the heading {heading!r}, the note {note!r}")
+        print(f"{dpi} dpi: txtCFM reads {digits!r}")
         check(digits == "123456789", f"txtCFM at {dpi} dpi to read 123456789", digits)
-        check(heading.startswith("Ventarion - CFM"),
-              f"the heading at {dpi} dpi to begin 'Ventarion - CFM'", heading)
-        check("um 1-Stelle" in note, f"the note at {dpi} dpi to read 'um 1-Stelle'", note)
+        check_hyphens(env, shot, origin, dpi)
     finally:
         app.kill()
         app.wait(timeout=20)
@@ -242,6 +247,7 @@ def main():
         print(f"txtCFM reads {entry!r}, txtCFM2 reads {result!r}; screenshot {shot}")
         check(entry == "100", "txtCFM to read 100", entry)
         check(result == "170", "txtCFM2 to read 170", result)
+        check_hyphens(env, shot, origin, 96)
 
         # The fan list open, for the look of the drop-down list.
         run(env, "xdotool", "mousemove", str(origin[0] + (360 + 3135) // TWIPS - 8),
