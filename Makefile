@@ -30,7 +30,8 @@ BENCH_PAIRS ?= 15
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench verify deb screenshot clean windows
+.PHONY: all deps configure build run test bench verify deb screenshot clean windows \
+	windows-build bench-windows
 
 all: build
 
@@ -108,7 +109,12 @@ WINDOWS_PACKAGES := $(TEST_PACKAGES) g++-mingw-w64-x86-64-posix wine64 wine nsis
 	imagemagick tesseract-ocr tesseract-ocr-eng
 HOST_CMAKE_DIR = /usr/lib/$(shell dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
 
-windows:
+windows: windows-build
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
+	cd $(WINDOWS_DIR) && cpack
+	@ls -l $(WINDOWS_DIR)/bin/ventarion.exe $(WINDOWS_DIR)/ventarion_*_win64.*
+
+windows-build:
 	$(MAKE) deps EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
 	qt=$$(sh packaging/windows/build-qt.sh) && \
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
@@ -116,6 +122,12 @@ windows:
 		-DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" \
 		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=$(HOST_CMAKE_DIR) $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
-	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
-	cd $(WINDOWS_DIR) && cpack
-	@ls -l $(WINDOWS_DIR)/bin/ventarion.exe $(WINDOWS_DIR)/ventarion_*_win64.*
+
+# The Windows program's start-up under Wine against a plain Win32 window with the same
+# controls, in alternating pairs, and the size of the program file as shipped.
+BENCH_WINDOWS_PAIRS ?= 10
+bench-windows:
+	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
+	$(MAKE) windows-build CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
+	xvfb-run -a -s "-screen 0 1024x768x24" \
+		sh bench/windows_bench.sh $(WINDOWS_DIR) $(BUILD_DIR)/bench/startup_bench $(BENCH_WINDOWS_PAIRS)

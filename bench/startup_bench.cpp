@@ -2,8 +2,10 @@
 // window, and its resident memory at that moment, against a baseline program, in
 // alternating pairs on the current X display.
 //
-//   startup_bench PAIRS BASELINE PROGRAM
+//   startup_bench PAIRS BASELINE PROGRAM [LAUNCHER]
 //
+// With a LAUNCHER (wine), both programs are started through it, as `LAUNCHER PROGRAM`; the
+// launcher must become the program's process, as Wine's does, for its memory to be read.
 // The first frame is the first XDamage report on a mapped top-level window of at least
 // 64 x 64 pixels; top-level windows are watched from their creation on, so no drawing is
 // missed. Run it on a display without a window manager (xvfb-run).
@@ -68,14 +70,17 @@ public:
     }
     ~XDisplay() { XCloseDisplay(m_display); }
 
-    Sample measure(const char* program)
+    Sample measure(const char* program, const char* launcher)
     {
         drain();
         const auto start = Clock::now();
         const pid_t pid = fork();
         if (pid == 0) {
-            execl(program, program, static_cast<char*>(nullptr));
-            std::perror(program);
+            if (launcher)
+                execlp(launcher, launcher, program, static_cast<char*>(nullptr));
+            else
+                execl(program, program, static_cast<char*>(nullptr));
+            std::perror(launcher ? launcher : program);
             _exit(127);
         }
 
@@ -145,18 +150,19 @@ template <typename T> double median(std::vector<T> values)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s PAIRS BASELINE PROGRAM\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s PAIRS BASELINE PROGRAM [LAUNCHER]\n", argv[0]);
         return 2;
     }
     const int pairs = std::max(1, std::atoi(argv[1]));
     const char* baseline = argv[2];
     const char* program = argv[3];
+    const char* launcher = argc == 5 ? argv[4] : nullptr;
     XDisplay display;
 
     // One unmeasured start of each warms the file cache.
-    display.measure(baseline);
-    display.measure(program);
+    display.measure(baseline, launcher);
+    display.measure(program, launcher);
 
     std::vector<double> baseTimes, programTimes, ratios;
     std::vector<long> baseRss, programRss;
@@ -166,11 +172,11 @@ int main(int argc, char* argv[])
         // Alternate which one goes first, so that drift hits both alike.
         Sample base, prog;
         if (pair % 2 == 0) {
-            base = display.measure(baseline);
-            prog = display.measure(program);
+            base = display.measure(baseline, launcher);
+            prog = display.measure(program, launcher);
         } else {
-            prog = display.measure(program);
-            base = display.measure(baseline);
+            prog = display.measure(program, launcher);
+            base = display.measure(baseline, launcher);
         }
         baseTimes.push_back(base.milliseconds);
         programTimes.push_back(prog.milliseconds);

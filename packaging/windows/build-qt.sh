@@ -17,19 +17,21 @@ upstream=${version%%+*}
 host_cmake=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 
 # Core, Gui, Widgets and Test with the windows and offscreen platforms and the windowsvista
-# style. OpenGL stays dynamically loaded (the windows platform does not build without it);
-# tablets are off, since the Debian source has no wintab. Without Direct2D, Qt 6.4 leaves
-# the DirectWrite 3 font database out of Gui while the windows platform still calls it, so
-# that is off too and the platform keeps its GDI font database.
+# style, built for size. No OpenGL: the window draws with the raster engine; what is left of
+# Qt's GPU back ends is Direct3D 11, which Gui always has on Windows and which nothing here
+# uses. Tablets are off, since the Debian source has no wintab.
+# Without Direct2D, Qt 6.4 leaves the DirectWrite 3 font database out of Gui while the windows
+# platform still calls it, so that is off too and the platform keeps its GDI font database.
 options="-DCMAKE_BUILD_TYPE=Release
 -DBUILD_SHARED_LIBS=OFF
 -DFEATURE_static_runtime=ON
+-DFEATURE_optimize_size=ON
 -DQT_BUILD_EXAMPLES=OFF
 -DQT_BUILD_TESTS=OFF
 -DQT_BUILD_BENCHMARKS=OFF
 -DQT_HOST_PATH=/usr
 -DQT_HOST_PATH_CMAKE_DIR=$host_cmake
--DINPUT_opengl=dynamic
+-DINPUT_opengl=no
 -DFEATURE_tabletevent=OFF
 -DFEATURE_network=OFF
 -DFEATURE_sql=OFF
@@ -41,11 +43,38 @@ options="-DCMAKE_BUILD_TYPE=Release
 -DFEATURE_directwrite3=OFF
 -DFEATURE_zstd=OFF
 -DFEATURE_jpeg=OFF"
+# What the program does not use. Needed all the same: regularexpression (configure wants it),
+# toolbar and buttongroup (Qt's own sources use them unguarded), and what the windowsvista
+# style uses unguarded: radiobutton, groupbox, textedit, inputdialog, spinbox, stackedwidget,
+# tabbar, tabwidget, tableview, treeview. No LTO: objects built with -Wa,-mbig-obj do not
+# link with it in Debian's MinGW GCC 12.
+unused="textodfwriter textmarkdownreader textmarkdownwriter pdf movie gif ico imageformat_ppm
+imageformat_xbm systemtrayicon sessionmanager picture undocommand undostack undogroup
+mimetype mimetype_database xmlstream xmlstreamreader xmlstreamwriter sharedmemory
+systemsemaphore filesystemwatcher timezone jalalicalendar hijricalendar islamiccivilcalendar
+sortfilterproxymodel identityproxymodel transposeproxymodel concatenatetablesproxymodel
+sha3_fast gestures treewidget listwidget tablewidget columnview datawidgetmapper undoview
+commandlinkbutton datetimeedit calendarwidget textbrowser splashscreen splitter lcdnumber
+fontcombobox toolbox dockwidget mdiarea statusbar progressbar dial graphicsview
+graphicseffect syntaxhighlighter keysequenceedit colordialog filedialog fontdialog
+progressdialog errormessage wizard fscompleter formlayout sizegrip rubberband scroller
+style_stylesheet"
+for feature in $unused; do
+    options="$options
+-DFEATURE_$feature=OFF"
+done
+
+# Changes to Qt's source, applied where it is unpacked.
+#   qt-raster-windows-no-gpu.patch: a window that is not drawn with OpenGL has no need of the
+#   GPU's screen; looking for it (for every top-level window) creates a Direct3D 9 device,
+#   which under Wine brings up its whole OpenGL stack (libLLVM, swrast, wined3d).
+patches="qt-raster-windows-no-gpu.patch"
 
 home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 cache=${XDG_CACHE_HOME:-$home/.cache}/ventarion
-key=$(printf '%s\n%s\n' "$version" "$options" | cat - "$here/toolchain-mingw64.cmake" |
-      sha256sum | cut -c1-12)
+# shellcheck disable=SC2086
+key=$({ printf '%s\n%s\n' "$version" "$options"
+        cd "$here" && cat toolchain-mingw64.cmake $patches; } | sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream-mingw64-static-$key
 mkdir -p "$cache"
 # One build at a time; a second caller then finds the first one's result.
@@ -65,32 +94,10 @@ cp "$here/toolchain-mingw64.cmake" "$prefix/"
 
 # Source lines for the archives that /etc/apt already uses for this release, in a list of
 # our own, so that /etc/apt stays as it is.
+. "$here/apt-sources.sh"
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-{
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-        awk -v rel="$codename" '$1 == "deb" { line = $0; sub(/^deb/, "deb-src", line);
-            n = split(line, f, " "); for (i = 2; i <= n; i++) if (f[i] !~ /^\[/ && f[i] ~ /:\/\//) break;
-            if (index(f[i + 1], rel) == 1) print line }'
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        awk -v rel="$codename" '
-            function flush(  n, s, i, suite) {
-                if (types ~ /(^| )deb( |$)/ && enabled != "no") {
-                    n = split(suites, s, " ")
-                    for (i = 1; i <= n; i++) if (index(s[i], rel) == 1)
-                        printf "deb-src %s%s %s %s\n", (key != "" ? "[signed-by=" key "] " : ""), uri, s[i], comps
-                }
-                types = uri = suites = comps = key = enabled = ""
-            }
-            /^[ \t]*#/ { next }
-            /^[ \t]*$/ { flush(); next }
-            { field = tolower($1); sub(/:$/, "", field); $1 = ""; sub(/^ +/, "") }
-            field == "types" { types = $0 } field == "uris" { uri = $1 }
-            field == "suites" { suites = $0 } field == "components" { comps = $0 }
-            field == "signed-by" { key = $1 } field == "enabled" { enabled = tolower($0) }
-            END { flush() }' "$f"
-    done
-} > "$work/sources.list"
+deb_src_lines "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    /etc/apt/sources.list.d/*.sources > "$work/sources.list"
 echo "Source lines:"; cat "$work/sources.list"
 [ -s "$work/sources.list" ] || { echo "No archive for $codename in /etc/apt"; exit 1; }
 
@@ -103,6 +110,9 @@ apt-get $apt_private update -q
 (cd "$work" && apt-get $apt_private source -q "qt6-base=$version")
 src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-*" | head -n 1)
 [ -n "$src" ] || { echo "apt-get source gave no qt6-base tree"; exit 1; }
+for p in $patches; do
+    patch -d "$src" -p1 --forward < "$here/$p"
+done
 fetched=$(date +%s)
 
 # shellcheck disable=SC2086

@@ -1,10 +1,34 @@
 // Finds a top-level window by its caption and reports it as Windows sees it: its caption,
-// its client size, where its client area lies on the screen and its window styles.
+// its client size, where its client area lies on the screen and its window styles, and then
+// where the other visible top-level windows of its program lie (its open menus and lists).
 //   window_probe.exe CAPTION [SECONDS]
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+struct Owner {
+    HWND window;
+    DWORD process;
+};
+
+// Prints "popup LEFT TOP WIDTH HEIGHT" for a visible top-level window of the same program.
+BOOL CALLBACK reportPopup(HWND candidate, LPARAM ownerParameter)
+{
+    const auto* owner = reinterpret_cast<const Owner*>(ownerParameter);
+    DWORD process = 0;
+    GetWindowThreadProcessId(candidate, &process);
+    RECT frame;
+    if (candidate != owner->window && process == owner->process && IsWindowVisible(candidate) &&
+        GetWindowRect(candidate, &frame))
+        printf("popup %ld %ld %ld %ld\n", frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top);
+    return TRUE;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,6 +56,9 @@ int main(int argc, char** argv)
     printf("client %ld %ld\n", client.right - client.left, client.bottom - client.top);
     printf("origin %ld %ld\n", origin.x, origin.y);
     printf("style 0x%08lx\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+    Owner owner{window, 0};
+    GetWindowThreadProcessId(window, &owner.process);
+    EnumWindows(reportPopup, reinterpret_cast<LPARAM>(&owner));
     fflush(stdout);
     return 0;
 }

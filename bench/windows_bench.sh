@@ -1,0 +1,29 @@
+#!/bin/sh
+# The Windows program's start-up under Wine against a plain Win32 window with the same
+# controls, in alternating pairs with a warm wineserver, and the size of the program file as
+# the packages ship it (stripped). Run it on an X display without a window manager.
+#
+#   windows_bench.sh WINDOWS_BUILD_DIR STARTUP_BENCH PAIRS
+set -eu
+build=$(cd "$1" && pwd)
+bench=$2
+pairs=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+program=$build/bin/ventarion.exe
+baseline=$build/bench/win32_window.exe
+export WINEPREFIX="$build/bench/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+stripped=$(mktemp -d)
+trap 'rm -rf "$stripped"; wineserver -k 2>/dev/null || :' EXIT
+
+# The prefix shows windows on this display; its server stays up between the starts.
+sh "$here/../tests/windows/wine-prefix.sh" "$WINEPREFIX" x11
+"$bench" "$pairs" "$baseline" "$program" wine
+
+for exe in "$program" "$baseline"; do
+    x86_64-w64-mingw32-strip -o "$stripped/${exe##*/}" "$exe"
+done
+size() { stat -c %s "$1"; }
+echo
+echo "program file as shipped: ventarion.exe $(size "$stripped/ventarion.exe") bytes," \
+     "win32_window.exe $(size "$stripped/win32_window.exe") bytes"
