@@ -1,6 +1,8 @@
 #include "toolkit/regional_format.h"
 
 #ifdef _WIN32
+#include <QStringList>
+
 #include <windows.h>
 #else
 #include <clocale>
