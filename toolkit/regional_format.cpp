@@ -6,13 +6,12 @@
 #include <windows.h>
 #else
 #include <clocale>
-#include <cstdlib>
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 #endif
 
 #include <climits>
+#include <string>
 #include <string_view>
 
 namespace toolkit {
@@ -52,18 +51,6 @@ std::string localeconvGrouping(const QString& windowsGrouping)
 
 #else
 
-// The locale name that LC_NUMERIC takes from the environment, as setlocale(LC_NUMERIC, "")
-// chooses it.
-const char* numericLocaleName()
-{
-    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* name = std::getenv(variable);
-        if (name && *name)
-            return name;
-    }
-    return "C";
-}
-
 // A separator in the locale's character set, as UTF-8.
 QString fromLocaleCharset(const char* text, const char* charset)
 {
@@ -102,19 +89,26 @@ RegionalNumberFormat systemNumberFormat()
 
 RegionalNumberFormat systemNumberFormat()
 {
-    // The same settings that setlocale(LC_NUMERIC, "") would make the process's, read through a
-    // locale object of its own: the process's C locale, which Qt sets from the environment at
-    // start, stays as it is for everything else. The separators are in the character set of
-    // that locale's name, so its LC_CTYPE comes from the same name.
-    const char* name = numericLocaleName();
-    locale_t numeric = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(0));
-    if (numeric == static_cast<locale_t>(0))
-        numeric = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
-    const char* charset = nl_langinfo_l(CODESET, numeric);
-    RegionalNumberFormat format{fromLocaleCharset(nl_langinfo_l(RADIXCHAR, numeric), charset),
-                                fromLocaleCharset(nl_langinfo_l(THOUSEP, numeric), charset),
-                                nl_langinfo_l(GROUPING, numeric)};
-    freelocale(numeric);
+    // The C library's LC_NUMERIC as the environment chooses it, read with the process's
+    // numeric locale set to it for the moment and then put back as it was: nothing else in
+    // the program, Qt included, sees a change. (A locale object of its own, newlocale(), would
+    // leave the process's locale alone, but glibc leaks its search path where LOCPATH is set.)
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    RegionalNumberFormat format;
+    if (std::setlocale(LC_NUMERIC, "")) {
+        const std::lconv* numeric = std::localeconv();
+        // The separators are in the numeric locale's own character set.
+#ifdef _NL_NUMERIC_CODESET
+        const char* charset = nl_langinfo(_NL_NUMERIC_CODESET);
+#else
+        const char* charset = nl_langinfo(CODESET);
+#endif
+        format = {fromLocaleCharset(numeric->decimal_point, charset),
+                  fromLocaleCharset(numeric->thousands_sep, charset), numeric->grouping};
+    } else {
+        format = {QStringLiteral("."), QString(), std::string()}; // the C locale's
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
     return format;
 }
 

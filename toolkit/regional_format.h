@@ -18,8 +18,8 @@ struct RegionalNumberFormat {
 
 // The number format of the user's regional settings, read anew at every call: on Linux and
 // other Unix systems the C library's LC_NUMERIC as the environment chooses it (LC_ALL,
-// LC_NUMERIC, LANG), on Windows the user's regional settings. Changes neither the process's
-// C locale nor Qt's.
+// LC_NUMERIC, LANG), on Windows the user's regional settings. The process's C locale is as
+// it was when the call returns.
 RegionalNumberFormat systemNumberFormat();
 
 } // namespace toolkit
