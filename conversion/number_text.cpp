@@ -1,9 +1,11 @@
 #include "conversion/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace conversion {
@@ -15,15 +17,64 @@ bool isDigit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
+// Blanks around a number: what a paste from a terminal or a spreadsheet cell brings along.
 bool isBlank(char c) noexcept
 {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool startsWith(std::string_view text, std::size_t pos, std::string_view prefix) noexcept
 {
     return !prefix.empty() && text.substr(pos).starts_with(prefix);
 }
+
+constexpr std::string_view kMinusSign = "\u2212";
+constexpr std::string_view kNoBreakSpace = "\u00a0";
+constexpr std::string_view kNarrowNoBreakSpace = "\u202f";
+
+// The spaces that a regional format may group digits with.
+bool isSpace(std::string_view separator) noexcept
+{
+    constexpr std::string_view kSpaces[] = {
+        " ",      "\u00a0", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
+        "\u2006", "\u2007", "\u2008", "\u2009", "\u200a", "\u202f", "\u205f", "\u3000",
+    };
+    return std::find(std::begin(kSpaces), std::end(kSpaces), separator) != std::end(kSpaces);
+}
+
+// What stands for the group separator in a text: the format's own and, where that is a space,
+// both no-break spaces, which pasted texts group with as often.
+struct GroupMarks {
+    explicit GroupMarks(const NumberFormat& format) : own(format.groupSeparator)
+    {
+        if (isSpace(own)) {
+            noBreak = kNoBreakSpace;
+            narrowNoBreak = kNarrowNoBreakSpace;
+        }
+    }
+
+    // The length of the mark that starts text at pos, or 0.
+    std::size_t at(std::string_view text, std::size_t pos) const noexcept
+    {
+        for (const std::string_view mark : {own, noBreak, narrowNoBreak})
+            if (startsWith(text, pos, mark))
+                return mark.size();
+        return 0;
+    }
+
+    // The length of the mark that ends text at pos, or 0.
+    std::size_t before(std::string_view text, std::size_t pos) const noexcept
+    {
+        for (const std::string_view mark : {own, noBreak, narrowNoBreak})
+            if (!mark.empty() && text.substr(0, pos).ends_with(mark))
+                return mark.size();
+        return 0;
+    }
+
+    std::string_view own;
+    std::string_view noBreak;
+    std::string_view narrowNoBreak;
+};
 
 // Cuts exponents far beyond any double's range down to a size that cannot overflow an int.
 constexpr int kExponentClamp = 100000;
@@ -56,18 +107,57 @@ std::string_view withoutBlanks(std::string_view text) noexcept
     return text.substr(first, last - first);
 }
 
-// Takes a '+' or '-' if one comes next; returns it, or 0.
+// Takes a sign if one comes next; returns '+' or '-' for it, or 0.
 char takeSign(Scan& scan) noexcept
 {
+    if (scan.at(kMinusSign)) {
+        scan.pos += kMinusSign.size();
+        return '-';
+    }
     if (scan.atEnd() || (scan.text[scan.pos] != '+' && scan.text[scan.pos] != '-'))
         return 0;
     return scan.text[scan.pos++];
 }
 
-// The digits before the decimal separator. A group separator must stand between two digits;
-// anywhere else it makes the text no number.
+// The size of the format's group number index from the right, or 0 where grouping has ended.
+int groupSize(std::string_view grouping, std::size_t index) noexcept
+{
+    if (grouping.empty())
+        return 0;
+    const auto size = static_cast<signed char>(grouping[std::min(index, grouping.size() - 1)]);
+    if (size <= 0 || size == std::numeric_limits<signed char>::max())
+        return 0;
+    return size;
+}
+
+// Whether a whole part with group marks between its digits has them just where the format
+// puts them: every group but the leftmost at its full size, the leftmost not above it, and no
+// mark beyond where grouping ends.
+bool groupedAsTheFormat(std::string_view whole, const GroupMarks& marks,
+                        std::string_view grouping) noexcept
+{
+    std::size_t end = whole.size();
+    for (std::size_t index = 0;; ++index) {
+        std::size_t start = end;
+        while (start > 0 && isDigit(whole[start - 1]))
+            --start;
+        const std::size_t run = end - start;
+        const int size = groupSize(grouping, index);
+        if (start == 0)
+            return size == 0 || run <= static_cast<std::size_t>(size);
+        if (size == 0 || run != static_cast<std::size_t>(size))
+            return false;
+        end = start - marks.before(whole, start);
+    }
+}
+
+// The digits before the decimal separator: plain, or grouped as the format groups them. A
+// group mark must stand between two digits; anywhere else it makes the text no number.
 bool readWholePart(Scan& scan, const NumberFormat& format)
 {
+    const GroupMarks marks(format);
+    const std::size_t start = scan.pos;
+    bool grouped = false;
     for (;;) {
         if (scan.atDigit()) {
             const char c = scan.text[scan.pos++];
@@ -77,17 +167,22 @@ bool readWholePart(Scan& scan, const NumberFormat& format)
                 ++scan.magnitude;
             else if (c != '0')
                 scan.significant = true;
-        } else if (scan.at(format.groupSeparator) && !scan.at(format.decimalSeparator)) {
-            const std::size_t next = scan.pos + format.groupSeparator.size();
-            const bool afterDigit = scan.pos > 0 && isDigit(scan.text[scan.pos - 1]);
-            const bool beforeDigit = next < scan.text.size() && isDigit(scan.text[next]);
-            if (!afterDigit || !beforeDigit)
-                return false;
-            scan.pos = next;
-        } else {
-            return true;
+            continue;
         }
+        const std::size_t mark =
+            scan.at(format.decimalSeparator) ? 0 : marks.at(scan.text, scan.pos);
+        if (mark == 0)
+            break;
+        const std::size_t next = scan.pos + mark;
+        const bool afterDigit = scan.pos > start && isDigit(scan.text[scan.pos - 1]);
+        const bool beforeDigit = next < scan.text.size() && isDigit(scan.text[next]);
+        if (!afterDigit || !beforeDigit)
+            return false;
+        scan.pos = next;
+        grouped = true;
     }
+    return !grouped ||
+           groupedAsTheFormat(scan.text.substr(start, scan.pos - start), marks, format.grouping);
 }
 
 // The decimal separator and the digits behind it, if the separator comes next.
@@ -273,6 +368,18 @@ std::string localNumberText(std::string_view germanText, const NumberFormat& for
             text.push_back(c);
     }
     return text;
+}
+
+NumberFormat typableFormat(std::string_view decimalSeparator, std::string_view groupSeparator,
+                           std::string_view grouping)
+{
+    const char c = decimalSeparator.empty() ? '\0' : decimalSeparator.front();
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool typable = decimalSeparator.size() == 1 && c > ' ' && c < 0x7f && !isDigit(c) &&
+                         !letter && c != '+' && c != '-';
+    const std::string_view fallback = groupSeparator == "." ? "," : ".";
+    return {std::string(typable ? decimalSeparator : fallback), std::string(groupSeparator),
+            std::string(grouping)};
 }
 
 } // namespace conversion

@@ -7,17 +7,29 @@
 namespace conversion {
 
 // The user's regional number format. Both separators are UTF-8 texts: some regions group
-// digits with characters outside ASCII (U+202F, U+2019).
+// digits with characters outside ASCII (U+202F, U+2019). The grouping is read as the C
+// library's localeconv() gives it: the sizes of the groups of the whole part from the right,
+// one per character; the last size repeats, CHAR_MAX (or a negative size) ends grouping, and
+// an empty grouping groups nothing. "\3" is groups of three, "\3\2" three then twos (en_IN).
 struct NumberFormat {
     std::string decimalSeparator;
     std::string groupSeparator;
+    std::string grouping = "\3";
 };
 
 // The format that the program's own texts are written in.
 inline NumberFormat germanFormat()
 {
-    return {",", "."};
+    return {",", ".", "\3"};
 }
+
+// The format the program works in, made from the platform's separators and grouping. The
+// decimal separator must be one that the user can type, since the entry boxes let only it
+// through and the program writes it: a separator that is one ASCII character other than a
+// digit, a letter, a sign or a blank stays; any other (the Arabic U+066B, for one) becomes
+// the point, or the comma where the point groups digits.
+NumberFormat typableFormat(std::string_view decimalSeparator, std::string_view groupSeparator,
+                           std::string_view grouping);
 
 enum class ReadError {
     None,
@@ -32,9 +44,13 @@ template <typename T> struct ReadResult {
     explicit operator bool() const noexcept { return error == ReadError::None; }
 };
 
-// Reads a number text: optional sign, digits with group separators between digits, at most
-// one decimal separator, and an optional exponent part ("1E+09", "2,5e-3"). Blanks around the
-// number are ignored. The value is the double nearest to the text.
+// Reads a number text: an optional sign ('+', '-' or the minus sign U+2212), the whole part,
+// at most one decimal separator with the fraction, and an optional exponent part ("1E+09",
+// "2,5e-3"). The whole part is either plain digits or grouped exactly as the format groups
+// it ("1.234.567", never "1.5" nor "12.34.567"); the fraction and the exponent are never
+// grouped. Where the group separator is a space of any kind, the no-break spaces U+00A0 and
+// U+202F group as well. Blanks around the number (space, tab, CR, LF) are ignored. The value
+// is the double nearest to the text.
 ReadResult<double> readNumber(std::string_view text, const NumberFormat& format);
 
 // Rounds to the nearest whole number; a value exactly halfway goes to the even neighbour.

@@ -12,10 +12,12 @@ namespace shell {
 
 namespace {
 
+// The user's format, with a decimal separator that can be typed.
 conversion::NumberFormat userNumberFormat()
 {
     const toolkit::RegionalNumberFormat regional = toolkit::systemNumberFormat();
-    return {regional.decimalSeparator.toStdString(), regional.groupSeparator.toStdString()};
+    return conversion::typableFormat(regional.decimalSeparator.toStdString(),
+                                     regional.groupSeparator.toStdString(), regional.grouping);
 }
 
 } // namespace

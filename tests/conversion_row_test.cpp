@@ -18,7 +18,7 @@ struct RowCase {
     const char* name;
     double factor;
     const char* typed;
-    const char* afterStep4;
+    const char* productAsWritten; // the result box after its first write
     const char* entryAtEnd;
     const char* resultAtEnd;
 };
@@ -35,7 +35,7 @@ TEST_P(ConvertRow, WritesProductThenRoundsBothBoxes)
     ASSERT_EQ(conversion::convertRow(entry, result, c.factor, germanFormat(), values),
               ReadError::None);
     ASSERT_EQ(result.writes(), 2);
-    EXPECT_EQ(result.firstWrite(), c.afterStep4);
+    EXPECT_EQ(result.firstWrite(), c.productAsWritten);
     EXPECT_EQ(entry.text(), c.entryAtEnd);
     EXPECT_EQ(result.text(), c.resultAtEnd);
 

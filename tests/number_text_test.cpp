@@ -51,6 +51,15 @@ const WholeCase kWholeCases[] = {
     {"grouped", germanFormat(), "1.234,5", 1234, ReadError::None},
     {"plus_sign", germanFormat(), "+12", 12, ReadError::None},
     {"blanks_around", germanFormat(), "  12 ", 12, ReadError::None},
+    {"line_feed_after", germanFormat(), "12\n", 12, ReadError::None},
+    {"carriage_return_and_line_feed_after", germanFormat(), "12\r\n", 12, ReadError::None},
+    {"line_breaks_and_blanks_around", germanFormat(), "\r\n\t 12,5 \r", 12, ReadError::None},
+    {"line_break_inside", germanFormat(), "1\n2", 0, ReadError::NotANumber},
+    {"minus_sign", germanFormat(), "\u22125", -5, ReadError::None},
+    {"minus_sign_grouped", germanFormat(), "\u22121.234,5", -1234, ReadError::None},
+    {"minus_sign_in_exponent", germanFormat(), "25E\u22121", 2, ReadError::None},
+    {"minus_sign_twice", germanFormat(), "\u2212\u22125", 0, ReadError::NotANumber},
+    {"minus_sign_alone", germanFormat(), "\u2212", 0, ReadError::NotANumber},
     {"exponent_form", germanFormat(), "1,234568E+07", 12345680, ReadError::None},
     {"exponent_lower_case", germanFormat(), "1e+09", 1000000000, ReadError::None},
     {"exponent_unsigned", germanFormat(), "25E1", 250, ReadError::None},
@@ -80,13 +89,101 @@ const WholeCase kWholeCases[] = {
     {"hex", germanFormat(), "0x10", 0, ReadError::NotANumber},
     {"english_point", kEnglish, "32.6", 33, ReadError::None},
     {"english_tie", kEnglish, "2.5", 2, ReadError::None},
-    {"english_reads_comma_as_grouping", kEnglish, "32,4", 324, ReadError::None},
+    {"english_comma_is_no_group_of_three", kEnglish, "32,4", 0, ReadError::NotANumber},
     {"english_grouped", kEnglish, "1,234.5", 1234, ReadError::None},
     {"english_lone_point", kEnglish, ".", 0, ReadError::NotANumber},
     {"french_narrow_space_grouping", kFrench, "1\u202f234,5", 1234, ReadError::None},
+    {"french_no_break_space_grouping", kFrench, "1\u00a0234,5", 1234, ReadError::None},
+    {"french_mixed_spaces", kFrench, "1\u00a0234\u202f567", 1234567, ReadError::None},
+    {"french_plain_space_is_no_group", kFrench, "1 234", 0, ReadError::NotANumber},
+    {"no_break_space_where_the_point_groups", germanFormat(), "1\u00a0234", 0,
+     ReadError::NotANumber},
+    {"space_group_takes_no_break_spaces",
+     {",", " "},
+     "1\u202f234\u00a0567",
+     1234567,
+     ReadError::None},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, TextToWhole, testing::ValuesIn(kWholeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Pasted texts: the group separator stands only where the format's grouping puts it, so that an
+// English decimal pasted under German settings is no number rather than a value ten or a
+// hundred times too large. Whole parts without any group separator read as they are.
+const WholeCase kGroupingCases[] = {
+    {"german_groups_of_three", germanFormat(), "1.234.567", 1234567, ReadError::None},
+    {"german_grouped_with_fraction", germanFormat(), "12.345,5", 12346, ReadError::None},
+    {"german_short_leftmost_group", germanFormat(), "12.345.678", 12345678, ReadError::None},
+    {"german_ungrouped", germanFormat(), "1234567", 1234567, ReadError::None},
+    {"german_grouped_negative", germanFormat(), "-1.000", -1000, ReadError::None},
+    {"german_grouped_exponent_mantissa", germanFormat(), "1.000E+03", 1000000, ReadError::None},
+    {"german_english_decimal", germanFormat(), "1.5", 0, ReadError::NotANumber},
+    {"german_english_decimal_2_5", germanFormat(), "2.5", 0, ReadError::NotANumber},
+    {"german_english_hundredths", germanFormat(), "1.00", 0, ReadError::NotANumber},
+    {"german_group_of_four", germanFormat(), "1.2345", 0, ReadError::NotANumber},
+    {"german_leftmost_group_too_long", germanFormat(), "1234.567", 0, ReadError::NotANumber},
+    {"german_inner_group_of_two", germanFormat(), "1.23.456", 0, ReadError::NotANumber},
+    {"german_half_grouped", germanFormat(), "1234.567,5", 0, ReadError::NotANumber},
+    {"german_group_in_fraction", germanFormat(), "1,234.567", 0, ReadError::NotANumber},
+    {"german_group_in_exponent", germanFormat(), "1E+1.000", 0, ReadError::NotANumber},
+    {"english_groups_of_three", kEnglish, "1,234,567.5", 1234568, ReadError::None},
+    {"english_ungrouped", kEnglish, "1234567.5", 1234568, ReadError::None},
+    {"english_german_decimal", kEnglish, "1,5", 0, ReadError::NotANumber},
+    {"english_german_hundredths", kEnglish, "2,50", 0, ReadError::NotANumber},
+    {"english_indian_grouping", kEnglish, "12,34,567", 0, ReadError::NotANumber},
+    {"english_group_in_fraction", kEnglish, "1.234,5", 0, ReadError::NotANumber},
+    {"indian_three_then_twos", {".", ",", "\3\2"}, "12,34,567", 1234567, ReadError::None},
+    {"indian_short_leftmost", {".", ",", "\3\2"}, "1,00,000.5", 100000, ReadError::None},
+    {"indian_groups_of_three", {".", ",", "\3\2"}, "1,234,567", 0, ReadError::NotANumber},
+    {"grouping_that_ends", {".", ",", "\3\x7f"}, "1234,567", 1234567, ReadError::None},
+    {"grouping_that_ends_twice_grouped",
+     {".", ",", "\3\x7f"},
+     "1,234,567",
+     0,
+     ReadError::NotANumber},
+    {"no_grouping", {".", ",", ""}, "1,234", 0, ReadError::NotANumber},
+    {"no_grouping_ungrouped", {".", ",", ""}, "1234", 1234, ReadError::None},
+};
+
+INSTANTIATE_TEST_SUITE_P(Grouping, TextToWhole, testing::ValuesIn(kGroupingCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct PlatformCase {
+    const char* name;
+    const char* decimal;
+    const char* group;
+    const char* typable;
+};
+
+class TypableFormat : public testing::TestWithParam<PlatformCase> {};
+
+// The decimal separator the entry boxes let through and the program writes is one key.
+TEST_P(TypableFormat, KeepsATypableSeparatorAndReplacesAnyOther)
+{
+    const auto& c = GetParam();
+    const NumberFormat format = conversion::typableFormat(c.decimal, c.group, "\3\2");
+    EXPECT_EQ(format.decimalSeparator, c.typable) << "platform's separator " << c.decimal;
+    EXPECT_EQ(format.groupSeparator, c.group);
+    EXPECT_EQ(format.grouping, "\3\2");
+}
+
+const PlatformCase kPlatformCases[] = {
+    {"comma", ",", ".", ","},
+    {"point", ".", ",", "."},
+    {"persian_slash", "/", ".", "/"},
+    {"arabic_decimal_separator", "\u066b", "\u066c", "."},
+    {"arabic_decimal_separator_point_groups", "\u066b", ".", ","},
+    {"fullwidth_comma", "\uff0c", ".", ","},
+    {"two_characters", ",,", ".", ","},
+    {"empty", "", "", "."},
+    {"digit", "0", ",", "."},
+    {"letter", "E", ".", ","},
+    {"minus", "-", ",", "."},
+    {"blank", " ", "", "."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Platform, TypableFormat, testing::ValuesIn(kPlatformCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TextToRounded, RoundsThenStoresInSinglePrecision)

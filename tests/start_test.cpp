@@ -5,6 +5,7 @@
 #include "tests/support/window_controls.h"
 #include "toolkit/message_box.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,69 @@ struct Shown {
     QString title;
     QString text;
 };
+
+// A pasted text and what the CFM row shows after Berechne.
+struct Paste {
+    const char* text;
+    const char* entry;
+    const char* result;
+};
+
+// Pastes that every format reads alike: negative numbers with either minus, and a number
+// copied with its line break.
+const Paste kEveryFormat[] = {
+    {"-5", "-5", "-8"},
+    {"\u22125", "-5", "-8"},
+    {"12\n", "12", "20"},
+    {"\r\n12\r\n", "12", "20"},
+};
+
+// The regional settings the tests run in, as the C library has them: the key that types the
+// decimal separator and pasted numbers grouped as the settings group them. Qt's own tables
+// differ for several: U+066B as the decimal separator for ar_EG and fa_IR, a no-break space
+// as the group separator for de_AT.
+struct Settings {
+    const char* name;
+    const char* decimal;
+    std::vector<Paste> grouped;
+    std::vector<const char*> refused; // decimals from elsewhere, which group nothing here
+};
+
+const Settings kSettings[] = {
+    {"en_US.UTF-8",
+     ".",
+     {{"1,000.5", "1000", "1698"}, {"12,345", "12345", "20962"}},
+     {"1,5", "2,50", "1,2345"}},
+    {"de_DE.UTF-8",
+     ",",
+     {{"1.000,5", "1000", "1698"}, {"12.345", "12345", "20962"}},
+     {"1.5", "2.5", "1.00"}},
+    {"de_CH.UTF-8", ".", {{"1\u2019000.5", "1000", "1698"}}, {"1\u20195"}},
+    {"de_AT.UTF-8", ",", {{"1.000,5", "1000", "1698"}}, {"1.5", "1.00"}},
+    {"nb_NO.UTF-8",
+     ",",
+     {{"1\u202f000,5", "1000", "1698"}, {"1\u00a0000,5", "1000", "1698"}},
+     {"1\u202f5", "1.5"}},
+    {"nb_NO.ISO-8859-1",
+     ",",
+     {{"1\u00a0000,5", "1000", "1698"}, {"1\u202f000,5", "1000", "1698"}},
+     {"1\u00a05", "1.5"}},
+    {"sv_SE.UTF-8",
+     ",",
+     {{"1\u202f000,5", "1000", "1698"}, {"1\u00a0000,5", "1000", "1698"}},
+     {"1\u00a05", "1.5"}},
+    {"ar_EG.UTF-8", ".", {{"1,000.5", "1000", "1698"}}, {"1,5"}},
+    {"fa_IR.UTF-8", ".", {{"1,000.5", "1000", "1698"}}, {"1,5"}},
+    {"en_IN.UTF-8", ".", {{"1,00,000.5", "100000", "169800"}}, {"1,000,000", "1,5"}},
+};
+
+const Settings* settingsNamed(const QByteArray& name)
+{
+    for (const Settings& settings : kSettings)
+        if (name == settings.name)
+            return &settings;
+    return nullptr;
+}
 
 } // namespace
 
@@ -35,6 +100,11 @@ private slots:
 
     void qtOptionsChangeNothing();
     void typedDecimalConvertsInTheUserFormat();
+    void resultsAreWrittenWithTheTypedSeparator();
+    void pastedNumberConverts_data();
+    void pastedNumberConverts();
+    void pastedDecimalFromElsewhereIsNoNumber_data();
+    void pastedDecimalFromElsewhereIsNoNumber();
     void presetsGiveTheMakersValues();
     void warningExampleCanBeTyped();
 
@@ -45,8 +115,10 @@ private:
     }
     QStringList boxTexts() { return testsupport::boxTexts(window); }
     void retype(QLineEdit* entry, const QString& text);
+    void paste(QLineEdit* entry, const QString& text);
 
     QWidget* window = nullptr;
+    const Settings* settings = nullptr;
     QString decimal;
     Shown message;
 };
@@ -60,13 +132,18 @@ void StartTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowActive(window));
 
     // The settings are real ones, as the C library reads them too.
-    const QByteArray settings = qgetenv("LC_ALL");
+    const QByteArray name = qgetenv("LC_ALL");
     if (qEnvironmentVariableIsSet("LOCPATH"))
-        QVERIFY2(settings == std::setlocale(LC_NUMERIC, nullptr),
-                 qPrintable(QStringLiteral("the C library does not know %1")
-                                .arg(QString::fromLatin1(settings))));
-    decimal = QString::fromLatin1(std::localeconv()->decimal_point);
-    QCOMPARE(decimal, QStringLiteral("."));
+        QVERIFY2(
+            name == std::setlocale(LC_NUMERIC, nullptr),
+            qPrintable(
+                QStringLiteral("the C library does not know %1").arg(QString::fromLatin1(name))));
+    settings = settingsNamed(name);
+    QVERIFY2(
+        settings,
+        qPrintable(
+            QStringLiteral("no expectations for the settings %1").arg(QString::fromLatin1(name))));
+    decimal = QString::fromUtf8(settings->decimal);
 
     toolkit::watchMessageBoxes([this](QMessageBox& box) {
         ++message.count;
@@ -90,6 +167,15 @@ void StartTest::retype(QLineEdit* entry, const QString& text)
     testsupport::typeText(entry, text);
 }
 
+// Puts the text on the clipboard and pastes it over the box's text with Shift+Insert.
+void StartTest::paste(QLineEdit* entry, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+}
+
 void StartTest::qtOptionsChangeNothing()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("Ventarion 1.2a - Brisholm Software"));
@@ -111,12 +197,75 @@ void StartTest::qtOptionsChangeNothing()
 
 void StartTest::typedDecimalConvertsInTheUserFormat()
 {
-    retype(find<QLineEdit>("txtCFM"), QStringLiteral("2.5"));
-    QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("2.5"));
+    const QString typed = QStringLiteral("2") + decimal + QStringLiteral("5");
+    retype(find<QLineEdit>("txtCFM"), typed);
+    QCOMPARE(find<QLineEdit>("txtCFM")->text(), typed);
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
     QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("2"));
     QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("3"));
     QCOMPARE(message.count, 0);
+}
+
+void StartTest::resultsAreWrittenWithTheTypedSeparator()
+{
+    retype(find<QLineEdit>("txtCFM"), QStringLiteral("12345678"));
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(boxTexts().mid(0, 2),
+             QStringList({QStringLiteral("1") + decimal + QStringLiteral("234568E+07"),
+                          QStringLiteral("2") + decimal + QStringLiteral("096296E+07")}));
+    QCOMPARE(message.count, 0);
+}
+
+void StartTest::pastedNumberConverts_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("result");
+    const auto addRow = [](const Paste& paste) {
+        QTest::newRow(QString::fromUtf8(paste.text).toUtf8().toPercentEncoding().constData())
+            << QString::fromUtf8(paste.text) << QString::fromUtf8(paste.entry)
+            << QString::fromUtf8(paste.result);
+    };
+    for (const Paste& paste : kEveryFormat)
+        addRow(paste);
+    for (const Paste& paste : settingsNamed(qgetenv("LC_ALL"))->grouped)
+        addRow(paste);
+}
+
+void StartTest::pastedNumberConverts()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, entry);
+    QFETCH(QString, result);
+    paste(find<QLineEdit>("txtCFM"), pasted);
+    QCOMPARE(find<QLineEdit>("txtCFM")->text(), pasted);
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QVERIFY2(message.count == 0, qPrintable(message.text));
+    QCOMPARE(boxTexts().mid(0, 2), QStringList({entry, result}));
+}
+
+void StartTest::pastedDecimalFromElsewhereIsNoNumber_data()
+{
+    QTest::addColumn<QString>("pasted");
+    for (const char* pasted : settingsNamed(qgetenv("LC_ALL"))->refused)
+        QTest::newRow(pasted) << QString::fromUtf8(pasted);
+}
+
+void StartTest::pastedDecimalFromElsewhereIsNoNumber()
+{
+    QFETCH(QString, pasted);
+    auto* result = find<QLineEdit>("txtCFM2");
+    result->setText(QStringLiteral("0"));
+    paste(find<QLineEdit>("txtCFM"), pasted);
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(message.count == 1,
+                              qPrintable(QStringLiteral("expected \"keine Zahl\" within 5 s; the "
+                                                        "result box shows %1")
+                                             .arg(result->text())),
+                              5000);
+    QVERIFY2(message.text.contains(QStringLiteral("keine Zahl")), qPrintable(message.text));
+    QCOMPARE(find<QLineEdit>("txtCFM")->text(), pasted);
+    QCOMPARE(result->text(), QStringLiteral("0"));
 }
 
 void StartTest::presetsGiveTheMakersValues()

@@ -2,16 +2,24 @@
 
 #include <QString>
 
+#include <string>
+
 namespace toolkit {
 
-// The separators of a regional number format.
+// The separators and the digit grouping of a regional number format. The grouping is in the
+// form the C library's localeconv() gives it: the group sizes of the whole part from the
+// right, one per character; the last size repeats, CHAR_MAX ends grouping, and an empty
+// grouping groups nothing.
 struct RegionalNumberFormat {
     QString decimalSeparator;
     QString groupSeparator;
+    std::string grouping;
 };
 
-// The number format of the user's regional settings (LC_ALL, LC_NUMERIC, LANG), read once at
-// start.
+// The number format of the user's regional settings, read anew at every call: on Linux and
+// other Unix systems the C library's LC_NUMERIC as the environment chooses it (LC_ALL,
+// LC_NUMERIC, LANG), on Windows the user's regional settings. The process's C locale is as
+// it was when the call returns.
 RegionalNumberFormat systemNumberFormat();
 
 } // namespace toolkit

@@ -1,6 +1,7 @@
 // Sends every whole number that can be typed into an entry box (nine digits at most) through
 // the conversion of both rows and checks each box against an independent implementation of
-// the number-text rules.
+// the number-text rules; each entry is also read as a grouped paste ("123.456.789", "1.234",
+// and "1.23" that is no number).
 //
 //   exhaustive_test                  every entry, 0 to 999 999 999
 //   exhaustive_test sample           the first two million entries and every 997th beyond
@@ -42,6 +43,7 @@ constexpr Row kRows[] = {
 
 struct Tally {
     std::uint64_t checked = 0;
+    std::uint64_t pastes = 0; // grouped texts of the entry read as a paste
     std::uint64_t mismatches = 0;
     std::uint64_t exponentResults = 0;
     std::uint64_t oneOff = 0;
@@ -78,14 +80,15 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
         }
 
         const float product = static_cast<float>(static_cast<double>(n) * row.expected.nearest);
-        const std::string afterStep4 = reference::format(product);
+        const std::string productAsWritten = reference::format(product);
         std::int64_t resultRounded = 0;
-        reference::readRounded(afterStep4, resultRounded);
+        reference::readRounded(productAsWritten, resultRounded);
         const std::string resultAtEnd = reference::format(static_cast<float>(resultRounded));
         const std::string entryAtEnd = reference::format(static_cast<float>(n));
 
-        if (result.firstWrite() != afterStep4)
-            mismatch(tally, n, row.name, "result after step 4", result.firstWrite(), afterStep4);
+        if (result.firstWrite() != productAsWritten)
+            mismatch(tally, n, row.name, "product as first written", result.firstWrite(),
+                     productAsWritten);
         if (result.shown() != resultAtEnd)
             mismatch(tally, n, row.name, "result", result.shown(), resultAtEnd);
         if (entry.shown() != entryAtEnd)
@@ -113,6 +116,24 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
             ++tally.exponentResults;
         }
     }
+
+    // The same entry pasted with digit grouping: grouped in threes it reads as itself; with one
+    // group separator after its first digit, only where three digits follow.
+    const auto grouped = conversion::textToWhole(reference::groupedGerman(typed), format);
+    if (!grouped || grouped.value != static_cast<std::int64_t>(n))
+        mismatch(tally, n, "-", "grouped paste",
+                 grouped ? std::to_string(grouped.value) : "failure", typed);
+    if (typed.size() >= 2) {
+        const std::string oneGroup = typed.substr(0, 1) + "." + typed.substr(1);
+        const auto read = conversion::textToWhole(oneGroup, format);
+        const bool wanted = reference::oneGroupIsGerman(typed);
+        if (static_cast<bool>(read) != wanted ||
+            (read && read.value != static_cast<std::int64_t>(n)))
+            mismatch(tally, n, "-", ("paste " + oneGroup).c_str(),
+                     read ? std::to_string(read.value) : "no number", wanted ? typed : "no number");
+        ++tally.pastes;
+    }
+    ++tally.pastes;
 
     // For information: the entry box shows the seven-digit form of the entry's single, which
     // above 2^24 need not be the entry's own seven-digit form. Both rows leave the same entry.
@@ -190,6 +211,7 @@ int main(int argc, char* argv[])
     Tally total;
     for (const Tally& tally : tallies) {
         total.checked += tally.checked;
+        total.pastes += tally.pastes;
         total.mismatches += tally.mismatches;
         total.exponentResults += tally.exponentResults;
         total.oneOff += tally.oneOff;
@@ -203,6 +225,8 @@ int main(int argc, char* argv[])
                 sample ? "sample" : "every typable entry",
                 static_cast<unsigned long long>(total.checked),
                 static_cast<unsigned long long>(total.checked / 2), threads, seconds);
+    std::printf("grouped pastes of the entries read: %llu\n",
+                static_cast<unsigned long long>(total.pastes));
     std::printf("mismatches against the reference rules: %llu\n",
                 static_cast<unsigned long long>(total.mismatches));
     std::printf("plain results: largest deviation from the exactly rounded product %lld "

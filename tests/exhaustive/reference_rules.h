@@ -41,7 +41,7 @@ inline u128 divideHalfEven(u128 q, u128 d)
     return whole;
 }
 
-// Rule (c) for a positive or zero single-precision value below 2^64 and above 2^-30:
+// Single-precision value to text, for a positive or zero value below 2^64 and above 2^-30:
 // seven significant digits, plain below 10^7, exponent form from there.
 inline std::string format(float value)
 {
@@ -155,6 +155,26 @@ inline bool readRounded(const std::string& text, std::int64_t& rounded)
     const u128 whole = scale >= 0 ? digits * pow10(scale) : divideHalfEven(digits, pow10(-scale));
     rounded = static_cast<std::int64_t>(whole) * (negative ? -1 : 1);
     return true;
+}
+
+// A whole number's digits grouped as German settings group them, in threes from the right:
+// "1.234.567".
+inline std::string groupedGerman(const std::string& digits)
+{
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out.push_back('.');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+// Whether digits with one group separator after the first digit ("1.5", "1.000", "1.00") are
+// grouped as German settings group them: only when three digits follow.
+inline bool oneGroupIsGerman(const std::string& digits)
+{
+    return digits.size() == 4;
 }
 
 } // namespace reference

@@ -8,13 +8,17 @@
 #include "conversion/number_text.h"
 #include "tests/support/conversion_support.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +26,7 @@ const conversion::NumberFormat kFormats[] = {
     conversion::germanFormat(),
     testsupport::englishFormat(),
     testsupport::frenchFormat(),
+    testsupport::indianFormat(),
 };
 
 using Box = testsupport::FakeTextBox;
@@ -32,6 +37,86 @@ using Box = testsupport::FakeTextBox;
     std::abort();
 }
 
+// The whole part's digits with the group separator where the format's grouping puts it.
+std::string groupedAsTheFormat(const std::string& digits, const conversion::NumberFormat& format)
+{
+    std::vector<std::size_t> cuts; // digits left of each group separator
+    std::size_t left = digits.size();
+    for (std::size_t i = 0; !format.grouping.empty(); ++i) {
+        const int size =
+            static_cast<signed char>(format.grouping[std::min(i, format.grouping.size() - 1)]);
+        if (size <= 0 || size == CHAR_MAX || left <= static_cast<std::size_t>(size))
+            break;
+        left -= static_cast<std::size_t>(size);
+        cuts.push_back(left);
+    }
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (std::find(cuts.begin(), cuts.end(), i) != cuts.end())
+            out += format.groupSeparator;
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
+// A text the reader took, cut into what stands before the whole part, the whole part with its
+// group separators (the no-break spaces written as the format's space), and the rest.
+struct Parts {
+    std::string head, whole, tail;
+};
+
+Parts cutWholePart(const std::string& text, const conversion::NumberFormat& format)
+{
+    const bool spaces = format.groupSeparator == "\u202f";
+    Parts parts;
+    std::size_t pos = 0;
+    while (pos < text.size() && std::strchr(" \t\r\n+-", text[pos]) && text[pos] != 0)
+        ++pos;
+    if (text.compare(pos, 3, "\u2212") == 0)
+        pos += 3;
+    parts.head = text.substr(0, pos);
+    while (pos < text.size()) {
+        if (text[pos] >= '0' && text[pos] <= '9') {
+            parts.whole.push_back(text[pos++]);
+        } else if (text.compare(pos, format.decimalSeparator.size(), format.decimalSeparator) ==
+                   0) {
+            break;
+        } else if (text.compare(pos, format.groupSeparator.size(), format.groupSeparator) == 0) {
+            parts.whole += format.groupSeparator;
+            pos += format.groupSeparator.size();
+        } else if (spaces && text.compare(pos, 2, "\u00a0") == 0) {
+            parts.whole += format.groupSeparator;
+            pos += 2;
+        } else {
+            break;
+        }
+    }
+    parts.tail = text.substr(pos);
+    return parts;
+}
+
+// The grouping rule: a whole part that reads is either plain digits or grouped just as the
+// format groups it, and plain digits read the same once grouped.
+void checkGrouping(const std::string& text, double value, const conversion::NumberFormat& format)
+{
+    const Parts parts = cutWholePart(text, format);
+    std::string digits;
+    for (const char c : parts.whole)
+        if (c >= '0' && c <= '9')
+            digits.push_back(c);
+    if (digits.empty())
+        return;
+    const std::string grouped = groupedAsTheFormat(digits, format);
+    if (parts.whole != digits && parts.whole != grouped)
+        fail("group separator where the format's grouping puts none", text);
+    const auto plain = conversion::readNumber(parts.head + digits + parts.tail, format);
+    if (!plain || plain.value != value)
+        fail("the same number without grouping reads otherwise", text);
+    const auto regrouped = conversion::readNumber(parts.head + grouped + parts.tail, format);
+    if (!regrouped || regrouped.value != value)
+        fail("the same number grouped as the format groups reads otherwise", text);
+}
+
 void checkReader(const std::string& text, const conversion::NumberFormat& format)
 {
     const auto number = conversion::readNumber(text, format);
@@ -40,23 +125,24 @@ void checkReader(const std::string& text, const conversion::NumberFormat& format
             number.error != conversion::ReadError::Overflow)
             fail("unexpected reader error", text);
         if (conversion::textToWhole(text, format).error != number.error)
-            fail("rule (a) disagrees with the reader", text);
+            fail("text to whole number disagrees with the reader", text);
         return;
     }
     if (!std::isfinite(number.value))
         fail("reader returned a non-finite value", text);
+    checkGrouping(text, number.value, format);
 
     const double rounded = conversion::roundHalfEven(number.value);
     const auto whole = conversion::textToWhole(text, format);
     const bool fits = rounded >= -2147483648.0 && rounded <= 2147483647.0;
     if (fits != static_cast<bool>(whole))
-        fail("rule (a) range", text);
+        fail("text to whole number: 32-bit range", text);
     if (whole && static_cast<double>(whole.value) != rounded)
-        fail("rule (a) value", text);
+        fail("text to whole number: value", text);
 
     const auto single = conversion::textToRounded(text, format);
     if (single && static_cast<float>(rounded) != single.value)
-        fail("rule (b) value", text);
+        fail("text to rounded value: value", text);
 }
 
 void checkConversion(const std::string& text, const conversion::NumberFormat& format, double factor)
@@ -120,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const auto& format = kFormats[data[0] % 3];
+    const auto& format = kFormats[data[0] % std::size(kFormats)];
     const double factor =
         (data[0] & 4) ? conversion::kCubicMetresPerHourToCfm : conversion::kCfmToCubicMetresPerHour;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 // A box of the window as a plain string. It counts the conversion's writes and keeps the
-// first one, which for a result box is the product as step 4 wrote it.
+// first one, which for a result box is the product as first written, before its rounding.
 class FakeTextBox final : public conversion::TextHolder {
 public:
     explicit FakeTextBox(std::string text = "0") : m_text(std::move(text)) {}
@@ -53,6 +53,12 @@ inline conversion::NumberFormat englishFormat()
 inline conversion::NumberFormat frenchFormat()
 {
     return {",", "\u202f"};
+}
+
+// Decimal point, groups of three and then of two.
+inline conversion::NumberFormat indianFormat()
+{
+    return {".", ",", "\3\2"};
 }
 
 } // namespace testsupport
