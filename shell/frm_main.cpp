@@ -100,20 +100,21 @@ struct frmMain::Row {
         void (frmMain::*keyPress)(std::int16_t&);
         void (frmMain::*click)();
     };
-    // What a screen reader says of a control; a button's caption is its name.
-    struct Said {
+    // What a screen reader says: the entry box's name and description, the result box's name
+    // and the button's description (its caption is its name).
+    struct EntrySaid {
         const char* name;
         const char* description;
     };
-    struct Spoken {
-        Said entry;
-        Said result;
-        Said button;
+    struct ResultAndButtonSaid {
+        const char* resultName;
+        const char* buttonDescription;
     };
     Line line;
     Controls controls;
     Handlers handlers;
-    Spoken spoken;
+    EntrySaid entrySaid;
+    ResultAndButtonSaid resultAndButtonSaid;
 };
 
 // The rows, top to bottom.
@@ -121,15 +122,13 @@ const frmMain::Row frmMain::kRows[] = {
     {{"CFM", "CFM zu m³/h", 1440, &presets::FanPreset::cfmText},
      {&frmMain::lblCFM, &frmMain::txtCFM, &frmMain::txtCFM2, &frmMain::cmdCFM},
      {&frmMain::txtCFM_KeyPress, &frmMain::cmdCFM_Click},
-     {{"CFM-Eingabe", "Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
-      {"Ergebnis in m³/h", nullptr},
-      {nullptr, "Rechnet die CFM-Eingabe in m³/h um"}}},
+     {"CFM-Eingabe", "Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
+     {"Ergebnis in m³/h", "Rechnet die CFM-Eingabe in m³/h um"}},
     {{"Kubik", "m³/h zu CFM", 2400, &presets::FanPreset::kubikText},
      {&frmMain::lblKubik, &frmMain::txtKubik, &frmMain::txtKubik2, &frmMain::cmdKubik},
      {&frmMain::txtKubik_KeyPress, &frmMain::cmdKubik_Click},
-     {{"m³/h-Eingabe", "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
-      {"Ergebnis in CFM", nullptr},
-      {nullptr, "Rechnet die m³/h-Eingabe in CFM um"}}},
+     {"m³/h-Eingabe", "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
+     {"Ergebnis in CFM", "Rechnet die m³/h-Eingabe in CFM um"}},
 };
 
 namespace {
@@ -276,8 +275,8 @@ void frmMain::createRow(const Row& row)
     toolkit::TextBox* entry = makeBox(client, ("txt" + name).c_str());
     entry->setTypingMaxLength(kEntryMaxLength);
     placeInRow(entry, kEntryAcross, row.line.top);
-    entry->setAccessibleName(text(row.spoken.entry.name));
-    entry->setAccessibleDescription(text(row.spoken.entry.description));
+    entry->setAccessibleName(text(row.entrySaid.name));
+    entry->setAccessibleDescription(text(row.entrySaid.description));
     label->setBuddy(entry);
     entry->setKeyPressHandler(
         [this, &row](std::int16_t& KeyAscii) { (this->*row.handlers.keyPress)(KeyAscii); });
@@ -286,12 +285,12 @@ void frmMain::createRow(const Row& row)
     toolkit::TextBox* result = makeBox(client, ("txt" + name + "2").c_str());
     result->setEnabled(false);
     placeInRow(result, kResultAcross, row.line.top);
-    result->setAccessibleName(text(row.spoken.result.name));
+    result->setAccessibleName(text(row.resultAndButtonSaid.resultName));
     this->*controls.result = result;
 
     toolkit::CommandButton* button = makeButton(client, ("cmd" + name).c_str());
     placeInRow(button, kButtonAcross, row.line.top);
-    button->setAccessibleDescription(text(row.spoken.button.description));
+    button->setAccessibleDescription(text(row.resultAndButtonSaid.buttonDescription));
     connect(button, &QPushButton::clicked, this, row.handlers.click);
     this->*controls.button = button;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QByteArray;
 struct xcb_connection_t;
 
@@ -14,8 +16,7 @@ class DisplayCheck {
 public:
     DisplayCheck();
     ~DisplayCheck();
-    DisplayCheck(const DisplayCheck&) = delete;
-    DisplayCheck& operator=(const DisplayCheck&) = delete;
+    Q_DISABLE_COPY_MOVE(DisplayCheck)
 
     bool missing() const noexcept { return m_missing; }
 

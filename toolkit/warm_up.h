@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <thread>
 
 namespace toolkit {
@@ -13,8 +15,7 @@ class WarmUp {
 public:
     WarmUp();
     ~WarmUp();
-    WarmUp(const WarmUp&) = delete;
-    WarmUp& operator=(const WarmUp&) = delete;
+    Q_DISABLE_COPY_MOVE(WarmUp)
 
     void readFontDatabase();
     void wait();
