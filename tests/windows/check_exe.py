@@ -13,7 +13,7 @@ import zlib
 
 import pefile
 
-from checks import Checks
+from wintest import Checks
 
 # Windows' own DLLs that a static Qt program may import (case-insensitive).
 WINDOWS_DLLS = {
