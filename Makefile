@@ -1,23 +1,27 @@
-# Set-up, build, run and test on Debian 12. `make run` and `make test` install what is
-# missing through apt-get (with sudo when not root) before they build.
+# Set-up, build, run and test on Debian 12. Each target installs what it needs and is
+# missing through apt-get (with sudo when not root) before it builds.
 
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# What the build, the program and the tests need.
-PACKAGES := cmake make g++ pkg-config dpkg-dev qt6-base-dev qt6-translations-l10n libgtest-dev clang-format locales \
-	libfontconfig-dev \
-	fonts-wine xvfb xauth desktop-file-utils appstream binutils-mingw-w64-x86-64 \
-	gcc-mingw-w64-x86-64 python3 python3-pyatspi at-spi2-core dbus-daemon dbus-bin xdotool
-# The package's checks, the manual page and the Wayland test.
-PACKAGES += lintian man-db git weston qt6-wayland
+# What building and running the program need: `make run`, and every target below.
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libfontconfig-dev \
+	fonts-wine
+# What the Debian package adds: its Depends and hardening flags, and its time stamps from git.
+DEB_PACKAGES := dpkg-dev git
+# An X server of its own, a session bus and a keyboard to drive the window with.
+DISPLAY_PACKAGES := xvfb xauth dbus-daemon dbus-bin xdotool
+# What the tests add: `make test`.
+TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) libgtest-dev clang-format locales \
+	desktop-file-utils appstream lintian man-db weston qt6-wayland \
+	python3 python3-pyatspi at-spi2-core \
+	binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
 
-# What `make bench` and `make verify` need on top.
-BENCH_PACKAGES := libx11-dev libxdamage-dev libbenchmark-dev xvfb xauth dbus-bin
-VERIFY_PACKAGES := clang libclang-rt-14-dev
-# What `make screenshot` needs on top.
-SCREENSHOT_PACKAGES := xvfb xauth xdotool openbox imagemagick fonts-wine
+# What `make bench`, `make verify` and `make screenshot` add.
+BENCH_PACKAGES := $(DISPLAY_PACKAGES) libx11-dev libxdamage-dev libbenchmark-dev
+VERIFY_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-14-dev
+SCREENSHOT_PACKAGES := $(DISPLAY_PACKAGES) openbox imagemagick
 
 # Where the fuzz preset builds.
 FUZZ_DIR := build-fuzz
@@ -30,9 +34,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 all: build
 
+# Installs RUN_PACKAGES and EXTRA_PACKAGES, where any is missing.
 deps:
 	@missing=""; \
-	for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
+	for p in $(RUN_PACKAGES) $(EXTRA_PACKAGES); do \
 		dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -41,8 +46,11 @@ deps:
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+# The tests are built only where their packages are: TESTS=ON.
+TESTS ?= OFF
+
 configure: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DVENTARION_BUILD_TESTS=$(TESTS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -50,13 +58,15 @@ build: configure
 run: build
 	./$(BUILD_DIR)/bin/ventarion
 
-test: build
+test:
+	$(MAKE) build TESTS=ON EXTRA_PACKAGES="$(TEST_PACKAGES)"
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
 
 # Start-up against a bare Qt window, in alternating pairs, and the core in ns per call.
 bench:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
-	LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON= XDG_RUNTIME_DIR=$$(mktemp -d) \
+	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && \
+	LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON= XDG_RUNTIME_DIR=$$runtime \
 		dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" \
 		$(BUILD_DIR)/bench/startup_bench $(BENCH_PAIRS) $(BUILD_DIR)/bench/bare_window $(BUILD_DIR)/bin/ventarion
 	$(BUILD_DIR)/bench/core_bench
@@ -64,7 +74,7 @@ bench:
 # Every typable entry, the test suite under address and undefined-behaviour sanitizers,
 # and a short fuzzing run.
 verify:
-	$(MAKE) build EXTRA_PACKAGES="$(VERIFY_PACKAGES)"
+	$(MAKE) build TESTS=ON EXTRA_PACKAGES="$(VERIFY_PACKAGES)"
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -L exhaustive -V
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
@@ -79,7 +89,7 @@ verify:
 
 # The Debian package as Debian builds its own: hardened and reproducible.
 deb:
-	$(MAKE) deps
+	$(MAKE) deps EXTRA_PACKAGES="$(DEB_PACKAGES)"
 	cmake -DBUILD=build-deb -DJOBS=$(JOBS) -P packaging/build_deb.cmake
 
 # docs/ventarion.png, the README's picture, from the real program under Xvfb.
@@ -93,7 +103,8 @@ clean:
 # Windows: a static Qt for MinGW-w64 (built once, kept in the user's cache), the cross build
 # into build-windows/, its tests under Wine and the packages (NSIS installer and ZIP).
 WINDOWS_DIR ?= build-windows
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine nsis python3-pefile ninja-build \
+# What `make windows` adds to the tests' packages, whose tests it runs under Wine as well.
+WINDOWS_PACKAGES := $(TEST_PACKAGES) g++-mingw-w64-x86-64-posix wine64 wine nsis python3-pefile ninja-build \
 	imagemagick tesseract-ocr tesseract-ocr-eng
 HOST_CMAKE_DIR = /usr/lib/$(shell dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
 

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Takes the README's picture from the real program: under Xvfb with openbox, German
-# settings, and "Papst Lüfter 8412/12 80mm" picked from the list with the keyboard.
+# settings, and "Papst Lüfter 8412/12 80mm" picked from the list by typing its first letters.
 #   docs/screenshot.sh <program> <picture.png>        (or: make screenshot)
 # Needs Xvfb, openbox, xdotool and ImageMagick's import; Tahoma comes from fonts-wine.
 set -eu
 program=$1 out=$2
+. "$(dirname "$0")/../tests/support/wait_for.sh"
 for tool in Xvfb openbox xdotool import; do
     command -v "$tool" >/dev/null || { echo "$tool not found (make screenshot installs it)" >&2; exit 1; }
 done
@@ -17,15 +18,6 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-# Waits up to $1 tenths of a second until the command after it holds.
-wait_for() {
-    tenths=$1; shift
-    until "$@"; do
-        tenths=$((tenths - 1))
-        [ "$tenths" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
 
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids="$!"
@@ -42,8 +34,11 @@ window=$(timeout 15 xdotool search --sync --name '^Ventarion 1.2a - Brisholm Sof
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
 wait_for 50 focused || { echo "the window did not get the focus within 5 s" >&2; exit 1; }
 
-# The focus starts in txtCFM; four Tabs reach cmbLüfter, and each Down picks the next fan.
-xdotool key --window "$window" --delay 50 Tab Tab Tab Tab Down Down Down Down Down
+# The focus starts in txtCFM; four Tabs reach cmbLüfter. Alt+Down opens its list, typing
+# the start of the list text selects the fan, and Return picks it.
+xdotool key --window "$window" --delay 50 Tab Tab Tab Tab alt+Down
+xdotool type --window "$window" --delay 50 "Papst"
+xdotool key --window "$window" Return
 
 # Waits until two pictures in a row agree, so that the last pick has been drawn.
 shoot() { import -frame -window "$window" "$1" 2>>"$work/import.log"; }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace presets {
@@ -12,8 +11,8 @@ struct FanPreset {
     std::string_view kubikText;
 };
 
-// The fans in list order.
-inline constexpr std::array<FanPreset, 8> kFanPresets{{
+// The fans in list order; std::size(kFanPresets) counts them.
+inline constexpr FanPreset kFanPresets[] = {
     {"Delta FFB 0812 EHE 80x80x38mm", "80", "136"},
     {"Enermax UC-8FAB 80mm", "40", "68"},
     {"Enermax UC-9FAB 92mm", "55", "93"},
@@ -22,7 +21,7 @@ inline constexpr std::array<FanPreset, 8> kFanPresets{{
     {"Titan TFD-8025M12B 80mm", "32,4", "54,3"},
     {"YS-Tech FD 1281259B-2F -blue 80mm", "49", "83"},
     {"YS-Tech FD1293253B-2A 92mm", "40,1", "68"},
-}};
+};
 
 // The first preset whose list text equals the text exactly, or nullptr.
 const FanPreset* findPreset(std::string_view listText) noexcept;

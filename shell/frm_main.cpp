@@ -19,7 +19,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "resources/icons/ventarion.xpm"
 
@@ -32,8 +35,6 @@ const char* const kCaption = "Ventarion 1.2a - Brisholm Software";
 const char* const kHeading =
     "Ventarion - CFM zu m³/h und umgekehrt. Jeweils in die linke Box die Werte eintragen. In "
     "der rechten Box erfolgt beim klicken auf die Taste \"Berechne\" die Umrechnung.";
-const char* const kCfmLabel = "CFM zu m³/h";
-const char* const kKubikLabel = "m³/h zu CFM";
 const char* const kBerechne = "Berechne";
 const char* const kInfo = "Alle Werte sind gerundet und können daher in einigen Fällen eine um "
                           "1-Stelle abweichendes Ergebnis darstellen.";
@@ -45,12 +46,13 @@ const char* const kBeenden = "Beenden";
 const char* const kFrage = "&?";
 const char* const kAbout = "About";
 
-// The About box: four lines joined by carriage return and line feed.
+// The About box: four lines joined by carriage return and line feed. The maker's address and
+// web site come from the build (CMakeLists.txt).
 const char* const kAboutTitle = "About";
 const char* const kAboutPrompt = "Brisholm Software\r\n"
                                  "Autor: Jonas Brisholm\r\n"
-                                 "E-Mail: info@brisholm.example\r\n"
-                                 "Homepage: https://www.brisholm.example";
+                                 "E-Mail: " VENTARION_EMAIL "\r\n"
+                                 "Homepage: " VENTARION_HOMEPAGE;
 
 // %1 is an example decimal number in the user's format.
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
@@ -58,15 +60,6 @@ const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben 
 const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie eine Zahl zwischen "
                               "-2147483648 und 2147483647 ein.";
 
-// What a screen reader says of the controls whose visible text does not tell them apart.
-const char* const kNameCfmEntry = "CFM-Eingabe";
-const char* const kDescCfmEntry = "Luftdurchsatz in CFM, der in m³/h umgerechnet wird";
-const char* const kNameCfmResult = "Ergebnis in m³/h";
-const char* const kDescCfm = "Rechnet die CFM-Eingabe in m³/h um";
-const char* const kNameKubikEntry = "m³/h-Eingabe";
-const char* const kDescKubikEntry = "Luftdurchsatz in m³/h, der in CFM umgerechnet wird";
-const char* const kNameKubikResult = "Ergebnis in CFM";
-const char* const kDescKubik = "Rechnet die m³/h-Eingabe in CFM um";
 // Where the platform names a combo box by its text, the label "Vorgespeicherte Werte" names it.
 const char* const kNameLüfter = "Vorgespeicherte Werte";
 const char* const kDescLüfter = "Wählt einen Lüfter und rechnet seine Herstellerangaben um";
@@ -83,6 +76,81 @@ constexpr int kClientWidth = 5580;
 constexpr int kClientHeight = 4500;
 
 constexpr int kEntryMaxLength = 9;
+
+} // namespace
+
+// A conversion row's controls are named, labelled and placed alike; what a screen reader says
+// of them tells the rows apart where their visible texts do not.
+struct frmMain::Row {
+    struct Line {
+        // Names the controls: "CFM" gives lblCFM, txtCFM, the result box txtCFM2 and cmdCFM.
+        const char* name;
+        const char* caption; // of the label
+        int top;             // of the boxes and the button, in twips; the label stands above
+        // Which of a fan's values picking the fan writes into the entry box.
+        std::string_view presets::FanPreset::*fanValue;
+    };
+    struct Controls {
+        QLabel* frmMain::*label;
+        toolkit::TextBox* frmMain::*entry;
+        toolkit::TextBox* frmMain::*result;
+        toolkit::CommandButton* frmMain::*button;
+    };
+    struct Handlers {
+        void (frmMain::*keyPress)(std::int16_t&);
+        void (frmMain::*click)();
+    };
+    // What a screen reader says of a control; a button's caption is its name.
+    struct Said {
+        const char* name;
+        const char* description;
+    };
+    struct Spoken {
+        Said entry;
+        Said result;
+        Said button;
+    };
+    Line line;
+    Controls controls;
+    Handlers handlers;
+    Spoken spoken;
+};
+
+// The rows, top to bottom.
+const frmMain::Row frmMain::kRows[] = {
+    {{"CFM", "CFM zu m³/h", 1440, &presets::FanPreset::cfmText},
+     {&frmMain::lblCFM, &frmMain::txtCFM, &frmMain::txtCFM2, &frmMain::cmdCFM},
+     {&frmMain::txtCFM_KeyPress, &frmMain::cmdCFM_Click},
+     {{"CFM-Eingabe", "Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
+      {"Ergebnis in m³/h", nullptr},
+      {nullptr, "Rechnet die CFM-Eingabe in m³/h um"}}},
+    {{"Kubik", "m³/h zu CFM", 2400, &presets::FanPreset::kubikText},
+     {&frmMain::lblKubik, &frmMain::txtKubik, &frmMain::txtKubik2, &frmMain::cmdKubik},
+     {&frmMain::txtKubik_KeyPress, &frmMain::cmdKubik_Click},
+     {{"m³/h-Eingabe", "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
+      {"Ergebnis in CFM", nullptr},
+      {nullptr, "Rechnet die m³/h-Eingabe in CFM um"}}},
+};
+
+namespace {
+
+// Where a row's boxes and button stand across the window, in twips; its label stands
+// kRowLabelAbove higher, at kRowLabelLeft.
+struct Across {
+    int left;
+    int width;
+    int height;
+};
+constexpr Across kEntryAcross{360, 1455, 390};
+constexpr Across kResultAcross{2040, 1455, 390};
+constexpr Across kButtonAcross{3720, 1335, 495};
+constexpr int kRowLabelLeft = 1080;
+constexpr int kRowLabelAbove = 360;
+
+void placeInRow(QWidget* control, const Across& across, int top)
+{
+    toolkit::placeTwips(control, across.left, top, across.width, across.height);
+}
 
 QString text(std::string_view utf8)
 {
@@ -160,35 +228,8 @@ void frmMain::createControls()
     lblMain->setWordWrap(true);
     toolkit::placeTwips(lblMain, 240, 240, 5085, 675);
 
-    lblCFM = makeLabel(client, "lblCFM", kCfmLabel);
-    lblCFM->setFont(toolkit::tahoma(kRowLabelPointSize, true));
-    toolkit::placeAutoSize(lblCFM, 1080, 1080);
-
-    txtCFM = makeBox(client, "txtCFM");
-    txtCFM->setTypingMaxLength(kEntryMaxLength);
-    toolkit::placeTwips(txtCFM, 360, 1440, 1455, 390);
-
-    txtCFM2 = makeBox(client, "txtCFM2");
-    txtCFM2->setEnabled(false);
-    toolkit::placeTwips(txtCFM2, 2040, 1440, 1455, 390);
-
-    cmdCFM = makeButton(client, "cmdCFM");
-    toolkit::placeTwips(cmdCFM, 3720, 1440, 1335, 495);
-
-    lblKubik = makeLabel(client, "lblKubik", kKubikLabel);
-    lblKubik->setFont(toolkit::tahoma(kRowLabelPointSize, true));
-    toolkit::placeAutoSize(lblKubik, 1080, 2040);
-
-    txtKubik = makeBox(client, "txtKubik");
-    txtKubik->setTypingMaxLength(kEntryMaxLength);
-    toolkit::placeTwips(txtKubik, 360, 2400, 1455, 390);
-
-    txtKubik2 = makeBox(client, "txtKubik2");
-    txtKubik2->setEnabled(false);
-    toolkit::placeTwips(txtKubik2, 2040, 2400, 1455, 390);
-
-    cmdKubik = makeButton(client, "cmdKubik");
-    toolkit::placeTwips(cmdKubik, 3720, 2400, 1335, 495);
+    for (const Row& row : kRows)
+        createRow(row);
 
     lblInfo = makeLabel(client, "lblInfo", kInfo);
     lblInfo->setWordWrap(true);
@@ -204,31 +245,55 @@ void frmMain::createControls()
     lblInfo2 = makeLabel(client, "lblInfo2", kInfo2);
     toolkit::placeAutoSize(lblInfo2, 360, 4200);
 
-    txtCFM->setAccessibleName(text(kNameCfmEntry));
-    txtCFM->setAccessibleDescription(text(kDescCfmEntry));
-    txtCFM2->setAccessibleName(text(kNameCfmResult));
-    cmdCFM->setAccessibleDescription(text(kDescCfm));
-    txtKubik->setAccessibleName(text(kNameKubikEntry));
-    txtKubik->setAccessibleDescription(text(kDescKubikEntry));
-    txtKubik2->setAccessibleName(text(kNameKubikResult));
-    cmdKubik->setAccessibleDescription(text(kDescKubik));
     cmbLüfter->setAccessibleName(text(kNameLüfter));
     cmbLüfter->setAccessibleDescription(text(kDescLüfter));
-    lblCFM->setBuddy(txtCFM);
-    lblKubik->setBuddy(txtKubik);
     lblWerte->setBuddy(cmbLüfter);
 
-    // The boxes and buttons in tab order; labels and disabled boxes take no focus.
-    QWidget::setTabOrder(txtCFM, txtKubik);
-    QWidget::setTabOrder(txtKubik, cmdCFM);
-    QWidget::setTabOrder(cmdCFM, cmdKubik);
-    QWidget::setTabOrder(cmdKubik, cmbLüfter);
+    // Tab order: the entry boxes, the buttons, then the fan list; labels and disabled boxes
+    // take no focus.
+    std::vector<QWidget*> tabOrder;
+    for (const Row& row : kRows)
+        tabOrder.push_back(this->*row.controls.entry);
+    for (const Row& row : kRows)
+        tabOrder.push_back(this->*row.controls.button);
+    tabOrder.push_back(cmbLüfter);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    txtCFM->setKeyPressHandler([this](std::int16_t& KeyAscii) { txtCFM_KeyPress(KeyAscii); });
-    txtKubik->setKeyPressHandler([this](std::int16_t& KeyAscii) { txtKubik_KeyPress(KeyAscii); });
-    connect(cmdCFM, &QPushButton::clicked, this, &frmMain::cmdCFM_Click);
-    connect(cmdKubik, &QPushButton::clicked, this, &frmMain::cmdKubik_Click);
     cmbLüfter->setClickHandler([this] { cmbLüfter_Click(); });
+}
+
+void frmMain::createRow(const Row& row)
+{
+    const std::string name = row.line.name;
+    const Row::Controls& controls = row.controls;
+
+    QLabel* label = makeLabel(client, ("lbl" + name).c_str(), row.line.caption);
+    label->setFont(toolkit::tahoma(kRowLabelPointSize, true));
+    toolkit::placeAutoSize(label, kRowLabelLeft, row.line.top - kRowLabelAbove);
+    this->*controls.label = label;
+
+    toolkit::TextBox* entry = makeBox(client, ("txt" + name).c_str());
+    entry->setTypingMaxLength(kEntryMaxLength);
+    placeInRow(entry, kEntryAcross, row.line.top);
+    entry->setAccessibleName(text(row.spoken.entry.name));
+    entry->setAccessibleDescription(text(row.spoken.entry.description));
+    label->setBuddy(entry);
+    entry->setKeyPressHandler(
+        [this, &row](std::int16_t& KeyAscii) { (this->*row.handlers.keyPress)(KeyAscii); });
+    this->*controls.entry = entry;
+
+    toolkit::TextBox* result = makeBox(client, ("txt" + name + "2").c_str());
+    result->setEnabled(false);
+    placeInRow(result, kResultAcross, row.line.top);
+    result->setAccessibleName(text(row.spoken.result.name));
+    this->*controls.result = result;
+
+    toolkit::CommandButton* button = makeButton(client, ("cmd" + name).c_str());
+    placeInRow(button, kButtonAcross, row.line.top);
+    button->setAccessibleDescription(text(row.spoken.button.description));
+    connect(button, &QPushButton::clicked, this, row.handlers.click);
+    this->*controls.button = button;
 }
 
 void frmMain::createMenu()
@@ -286,11 +351,13 @@ void frmMain::cmbLüfter_Click()
     if (!fan)
         return;
     // The maker's values are German number texts; written in the user's format they read
-    // as the same values wherever the program runs.
-    TextBoxText(*txtCFM).setText(conversion::localNumberText(fan->cfmText, m_format));
-    TextBoxText(*txtKubik).setText(conversion::localNumberText(fan->kubikText, m_format));
-    cmdCFM_Click();
-    cmdKubik_Click();
+    // as the same values wherever the program runs. Both entries first, then each row's
+    // conversion, top to bottom, as if its button had been pressed.
+    for (const Row& row : kRows)
+        TextBoxText(*(this->*row.controls.entry))
+            .setText(conversion::localNumberText(fan->*row.line.fanValue, m_format));
+    for (const Row& row : kRows)
+        (this->*row.handlers.click)();
 }
 
 void frmMain::cmdBeenden_Click()

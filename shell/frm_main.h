@@ -21,7 +21,7 @@ class QIcon;
 
 namespace shell {
 
-// The calculator picture, in every size it is drawn in.
+// The calculator picture at 32 x 32 and, for high-DPI title bars, at 64 x 64.
 QIcon programIcon();
 
 // The program's one window: the heading, the CFM row and the m³/h row, the fan list and the
@@ -34,7 +34,13 @@ public:
     ~frmMain() override;
 
 private:
+    // One line of the table of conversion rows (frm_main.cpp): the row's controls, texts,
+    // place, handlers and which of a fan's values it takes.
+    struct Row;
+    static const Row kRows[];
+
     void createControls();
+    void createRow(const Row& row);
     void createMenu();
 
     void frmMain_Load();

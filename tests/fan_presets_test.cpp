@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(FanPresets, FindsTheExactListTextOnly)
 TEST(FanPresets, EveryListTextFindsItsOwnRow)
 {
     // Two fans with the same list text would leave the second one unreachable.
-    for (std::size_t i = 0; i < presets::kFanPresets.size(); ++i)
+    for (std::size_t i = 0; i < std::size(presets::kFanPresets); ++i)
         EXPECT_EQ(presets::findPreset(presets::kFanPresets[i].listText), &presets::kFanPresets[i])
             << presets::kFanPresets[i].listText;
 }

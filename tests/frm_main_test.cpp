@@ -20,6 +20,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
+#include <iterator>
 #include <memory>
 
 using testsupport::boxTexts;
@@ -664,10 +665,10 @@ void FrmMainTest::contextMenuIsGermanAndItsPasteUnfiltered()
 void FrmMainTest::listHoldsTheEightFans()
 {
     auto* list = find<QComboBox>("cmbLüfter");
-    QCOMPARE(list->count(), 8);
-    QCOMPARE(list->itemText(0), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
-    QCOMPARE(list->itemText(4), QStringLiteral("Papst Lüfter 8412/12 80mm"));
-    QCOMPARE(list->itemText(7), QStringLiteral("YS-Tech FD1293253B-2A 92mm"));
+    QCOMPARE(list->count(), static_cast<int>(std::size(testsupport::kFanPicks)));
+    int position = 0;
+    for (const auto& pick : testsupport::kFanPicks)
+        QCOMPARE(list->itemText(position++), QString::fromUtf8(pick.listText));
     QCOMPARE(list->currentText(), QStringLiteral("Lüfter auswählen..."));
     QVERIFY(list->isEditable());
 }
@@ -678,21 +679,13 @@ void FrmMainTest::pickFillsBothRows_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<int>("position");
     QTest::addColumn<QStringList>("boxes");
-    const struct {
-        const char* name;
-        int position;
-        QStringList boxes;
-    } picks[] = {
-        {"Delta", 0, {"80", "136", "136", "80"}},    {"Enermax 8", 1, {"40", "68", "68", "40"}},
-        {"Enermax 9", 2, {"55", "93", "93", "55"}},  {"Enermax 12", 3, {"95", "161", "161", "95"}},
-        {"Papst", 4, {"41", "70", "69", "41"}},      {"Titan", 5, {"32", "54", "54", "32"}},
-        {"YS-Tech 80", 6, {"49", "83", "83", "49"}}, {"YS-Tech 92", 7, {"40", "68", "68", "40"}},
-    };
-    for (const auto& pick : picks) {
-        QTest::addRow("German %s", pick.name) << ","
-                                              << "." << pick.position << pick.boxes;
-        QTest::addRow("English %s", pick.name) << "."
-                                               << "," << pick.position << pick.boxes;
+    int position = 0;
+    for (const auto& pick : testsupport::kFanPicks) {
+        QTest::addRow("German %s", pick.listText) << ","
+                                                  << "." << position << boxTexts(pick);
+        QTest::addRow("English %s", pick.listText) << "."
+                                                   << "," << position << boxTexts(pick);
+        ++position;
     }
 }
 
@@ -770,7 +763,7 @@ void FrmMainTest::typingAListTextConvertsNothing()
     // Leaving the text part finishes the edit as well.
     QTest::keyClick(list->lineEdit(), Qt::Key_Tab);
     QCOMPARE(boxTexts(window.get()), (QStringList{"0", "0", "0", "0"}));
-    QCOMPARE(list->count(), 8);
+    QCOMPARE(list->count(), static_cast<int>(std::size(testsupport::kFanPicks)));
 }
 
 void FrmMainTest::aboutShowsTheSameBoxTwice()

@@ -121,16 +121,12 @@ void StartTest::typedDecimalConvertsInTheUserFormat()
 
 void StartTest::presetsGiveTheMakersValues()
 {
-    const QStringList picks[] = {
-        {"80", "136", "136", "80"}, {"40", "68", "68", "40"}, {"55", "93", "93", "55"},
-        {"95", "161", "161", "95"}, {"41", "70", "69", "41"}, {"32", "54", "54", "32"},
-        {"49", "83", "83", "49"},   {"40", "68", "68", "40"},
-    };
     auto* list = find<QComboBox>("cmbLüfter");
     list->setFocus();
-    for (const QStringList& boxes : picks) {
+    for (const auto& pick : testsupport::kFanPicks) {
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(boxTexts(), boxes);
+        QCOMPARE(list->currentText(), QString::fromUtf8(pick.listText));
+        QCOMPARE(boxTexts(), testsupport::boxTexts(pick));
     }
     QCOMPARE(message.count, 0);
 }

@@ -19,6 +19,7 @@ import time
 
 SKIPPED = 77
 TIMEOUT = 15.0
+PAPST = "Papst Lüfter 8412/12 80mm"
 
 
 class Failure(Exception):
@@ -202,6 +203,12 @@ def run(session, env, program, pyatspi):
         text = node.queryText()
         return [text.getSelection(i) for i in range(text.getNSelections())]
 
+    def list_entry(name):
+        """The entry of the open fan list that reads name, or None."""
+        return pyatspi.findDescendant(
+            app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_LIST_ITEM and
+            n.name == name and n.getState().contains(pyatspi.STATE_SHOWING))
+
     def wait_for_menu_item(name):
         return wait_for(f"the menu item {name!r} on screen", lambda: pyatspi.findDescendant(
             app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_MENU_ITEM and
@@ -247,7 +254,6 @@ def run(session, env, program, pyatspi):
     click(cfm_button)
     expect("the CFM result", lambda: text_of(cfm_result), "170")
 
-    # Pick the Papst fan with the arrow keys.
     combo = wait_for("the fan list", lambda: pyatspi.findDescendant(
         app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_COMBO_BOX))
     labels = [r.getTarget(0).name for r in combo.getRelationSet()
@@ -275,9 +281,17 @@ def run(session, env, program, pyatspi):
     wait_for("focus back on the button",
              lambda: cfm_button.getState().contains(pyatspi.STATE_FOCUSED))
 
+    # Pick the Papst fan by its list text, from the keyboard: Alt+Down opens the list, the
+    # first letters select the fan, Return picks it.
     xdotool("key", "Tab", "Tab")  # from the pressed button over cmdKubik to the list
     wait_for("focus in the fan list", lambda: focused(combo))
-    xdotool("key", "--delay", "50", "Down", "Down", "Down", "Down", "Down")
+    xdotool("key", "alt+Down")
+    wait_for("the fan list open", lambda: list_entry(PAPST))
+    xdotool("type", "--delay", "50", "Papst")
+    wait_for(f"{PAPST!r} selected in the open list",
+             lambda: list_entry(PAPST).getState().contains(pyatspi.STATE_SELECTED))
+    xdotool("key", "Return")
+    expect("the fan list", lambda: combo.name, PAPST)
     expect("the boxes after picking Papst", lambda: [text_of(b) for b in boxes],
            ["41", "70", "69", "41"])
 

@@ -2,6 +2,8 @@
 
 // What the window tests need to find and drive the program's controls.
 
+#include "tests/support/fan_picks.h"
+
 #include <QLineEdit>
 #include <QStringList>
 #include <QtTest>
@@ -23,6 +25,15 @@ inline QStringList boxTexts(QWidget* window)
     QStringList texts;
     for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"})
         texts << control<QLineEdit>(window, name)->text();
+    return texts;
+}
+
+// The four boxes that picking this fan shows, in the order of boxTexts().
+inline QStringList boxTexts(const FanPick& pick)
+{
+    QStringList texts;
+    for (const char* text : pick.boxes)
+        texts << QString::fromUtf8(text);
     return texts;
 }
 

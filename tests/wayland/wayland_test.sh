@@ -6,6 +6,7 @@
 # Exit 77: weston or the plugin is missing (ctest shows "Skipped").
 set -u
 program=$1 plugin=$2 app_id=$3
+. "$(dirname "$0")/../support/wait_for.sh"
 caption="Ventarion 1.2a - Brisholm Software"
 
 command -v weston >/dev/null || { echo "weston not found: skipped"; exit 77; }
@@ -25,15 +26,6 @@ fail() {
     echo "--- weston:"; cat "$runtime/weston.log"
     echo "--- the program's Wayland requests (last 40 lines):"; tail -n 40 "$runtime/program.log"
     exit 1
-}
-# Waits up to $1 tenths of a second until the command in $2... holds.
-wait_for() {
-    tenths=$1; shift
-    while ! "$@"; do
-        tenths=$((tenths - 1))
-        [ "$tenths" -gt 0 ] || return 1
-        sleep 0.1
-    done
 }
 alive() { kill -0 "$program_pid" 2>/dev/null; }
 logged() { grep -qF "$1" "$runtime/program.log"; }

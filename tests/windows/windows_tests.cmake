@@ -2,7 +2,11 @@
 # the real window under Wine on an X display. The first test makes the build's Wine prefix
 # and starts its server, the last one stops it; every test in between runs in that prefix.
 
-set(VENTARION_PYTHON /usr/bin/python3)
+# Plain Python serves the installer and window tests. The program-file test reads the
+# executable with pefile, which Debian packages (python3-pefile) for its own interpreter only.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(VENTARION_PYTHON "${Python3_EXECUTABLE}")
+set(VENTARION_DEBIAN_PYTHON /usr/bin/python3)
 set(VENTARION_WINE_TESTS "${CMAKE_CURRENT_LIST_DIR}")
 
 add_test(NAME wine_prefix
@@ -12,18 +16,22 @@ add_test(NAME wine_stop
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows TIMEOUT 120)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows TIMEOUT 30)
 
-# The offscreen platform for the window tests; the program has the windows one.
-get_directory_property(_targets BUILDSYSTEM_TARGETS)
-foreach(target IN LISTS _targets)
-    get_target_property(_libraries ${target} LINK_LIBRARIES)
-    if("Qt6::Test" IN_LIST _libraries)
-        qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
-    endif()
-endforeach()
+# The offscreen platform for the window tests; the program has the windows one. Run once the
+# whole folder is read, so that it reaches every test program, wherever it is defined.
+function(ventarion_offscreen_for_window_tests)
+    get_directory_property(targets BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(libraries ${target} LINK_LIBRARIES)
+        if("Qt6::Test" IN_LIST libraries)
+            qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+        endif()
+    endforeach()
+endfunction()
+cmake_language(DEFER CALL ventarion_offscreen_for_window_tests)
 
 find_program(VENTARION_MINGW_NM x86_64-w64-mingw32-nm)
 add_test(NAME windows_program_file
-         COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"
+         COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"
                  $<TARGET_FILE:ventarion> "${VENTARION_MINGW_NM}")
 set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 120)
 
@@ -41,9 +49,13 @@ add_test(NAME windows_smoke
                  "${CMAKE_CURRENT_BINARY_DIR}/windows_smoke" "${VENTARION_WINE_TESTS}/wine-prefix.sh")
 set_tests_properties(windows_smoke PROPERTIES LABELS "windows;gui" TIMEOUT 180)
 
-get_directory_property(_tests TESTS)
-foreach(test IN LISTS _tests)
-    if(NOT test MATCHES "^wine_(prefix|stop)$")
-        set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine)
-    endif()
-endforeach()
+# Every test of the folder runs in the prefix, also those defined after this file is read.
+function(ventarion_every_test_in_the_prefix)
+    get_directory_property(tests TESTS)
+    foreach(test IN LISTS tests)
+        if(NOT test MATCHES "^wine_(prefix|stop)$")
+            set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine)
+        endif()
+    endforeach()
+endfunction()
+cmake_language(DEFER CALL ventarion_every_test_in_the_prefix)
