@@ -135,15 +135,18 @@ def screen_text(name):
 
 
 def wait_for_text(name, words, seconds=30):
-    """Waits until the screen shows one of words; what OCR read last."""
+    """Waits until the screen shows all of words (a page may show its text before its
+    buttons); what OCR read last."""
     seen = ""
 
     def shows():
         nonlocal seen
         seen = screen_text(name)
-        return any(word in seen for word in words)
+        return all(word in seen for word in words)
 
+    started = time.monotonic()
     until(shows, seconds, pause=0.5)
+    print(f"{name}: {time.monotonic() - started:.1f} s until it showed {' and '.join(words)}")
     return seen
 
 
@@ -230,19 +233,15 @@ def install_by_hand(installer):
           [run("xdotool", "getwindowname", w).stdout.strip() for w in windows_named(".")])
     if not window:
         return
-    geometry = dict(line.split("=") for line in
-                    run("xdotool", "getwindowgeometry", "--shell", window[0]).stdout.split())
-    # Into the welcome page's picture, which takes no input, so that the window has the focus.
-    run("xdotool", "mousemove", str(int(geometry["X"]) + 60), str(int(geometry["Y"]) + 120),
-        "click", "1")
+    run("xdotool", "windowfocus", "--sync", window[0])
     # The folder page's Return goes to its folder box: there Alt+I, "&Installieren".
-    for page, words, keys in (("installer-welcome", ["Willkommen"], "Return"),
-                              ("installer-licence", ["Lizenz"], "Return"),
-                              ("installer-folder", ["Zielverzeichnis"], "alt+i"),
+    for page, words, keys in (("installer-welcome", ["Willkommen", "Weiter"], "Return"),
+                              ("installer-licence", ["Lizenz", "Annehmen"], "Return"),
+                              ("installer-folder", ["Zielverzeichnis", "Installieren"], "alt+i"),
                               ("installer-finish", ["abgeschlossen", "Fertig"], "Return")):
         seen = wait_for_text(page, words)
-        if not check(any(word in seen for word in words), f"the page {page} in German "
-                     f"({' or '.join(words)})", seen):
+        if not check(all(word in seen for word in words), f"the page {page} in German "
+                     f"({', '.join(words)})", seen):
             break
         key(keys)
     status = ended(setup, 60)
@@ -302,7 +301,7 @@ def check_upgrades(installer, newer, members):
     # Run by hand over itself: a German question first, German buttons included; cancelled,
     # nothing changes.
     setup = start(installer)
-    seen = wait_for_text("installer-installed", ["bereits installiert"])
+    seen = wait_for_text("installer-installed", ["bereits installiert", "Abbrechen"])
     check("bereits installiert" in seen and "Abbrechen" in seen and "Cancel" not in seen,
           "the installer to ask in German, buttons included, before it replaces the "
           "installed version", seen)
@@ -336,7 +335,9 @@ def check_upgrades(installer, newer, members):
     check(result.returncode == 2, "the older installer with /S to end with status 2",
           result.returncode)
     entry = registry(UNINSTALL_KEY) or {}
-    check(entry.get("DisplayVersion") == ("REG_SZ", NEWER), f"{NEWER} still installed", entry)
+    check(entry.get("DisplayVersion") == ("REG_SZ", NEWER) and
+          os.path.isfile(os.path.join(program_dir, "ventarion.exe")),
+          f"{NEWER} still installed", entry)
 
 
 def check_uninstall():
