@@ -11,7 +11,7 @@ private slots:
     void pngIs32PixelsIn16Colours();
     void largerRenditionsAreTheSamePicture_data();
     void largerRenditionsAreTheSamePicture();
-    void windowsIconIs32PixelsAt4Bits();
+    void windowsIconStartsWith32PixelsAt4Bits();
 };
 
 namespace {
@@ -56,23 +56,36 @@ void IconTest::largerRenditionsAreTheSamePicture()
             QCOMPARE(large.pixel(x, y), small.pixel(x / scale, y / scale));
 }
 
-void IconTest::windowsIconIs32PixelsAt4Bits()
+// Windows shows the group's first image as the program's icon; the others serve Explorer's
+// small and large views and the taskbar at high DPI.
+void IconTest::windowsIconStartsWith32PixelsAt4Bits()
 {
     QFile file(iconFile("ventarion.ico"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
-    QVERIFY(data.size() > 22 + 40);
+    QVERIFY(data.size() > 6 + 4 * 16 + 40);
     const auto u8 = [&](int at) { return static_cast<unsigned char>(data[at]); };
     const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(data.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(data.constData() + at); };
     QCOMPARE(u16(2), quint16(1));     // an icon
-    QCOMPARE(u16(4), quint16(1));     // one image
+    QCOMPARE(u16(4), quint16(4));     // four images
     QCOMPARE(u8(6), 32);              // width
     QCOMPARE(u8(7), 32);              // height
     QCOMPARE(u8(8), 16);              // colours
     QCOMPARE(u16(6 + 6), quint16(4)); // bits per pixel
-    const int image = static_cast<int>(qFromLittleEndian<quint32>(data.constData() + 18));
+    const int image = static_cast<int>(u32(6 + 12));
     QCOMPARE(u16(image + 14), quint16(4));
-    QCOMPARE(data.size(), image + 40 + 16 * 4 + 32 * 16 + 32 * 4);
+    QCOMPARE(u32(6 + 8), quint32(40 + 16 * 4 + 32 * 16 + 32 * 4));
+
+    // Then 16, 48 and 256 px (written as 0) in 32-bit colour, each inside the file.
+    const int sizes[] = {16, 48, 0};
+    for (int i = 1; i < 4; ++i) {
+        const int entry = 6 + 16 * i;
+        QCOMPARE(u8(entry), sizes[i - 1]);
+        QCOMPARE(u8(entry + 1), sizes[i - 1]);
+        QCOMPARE(u16(entry + 6), quint16(32));
+        QVERIFY(qint64(u32(entry + 12)) + u32(entry + 8) <= data.size());
+    }
 }
 
 QTEST_MAIN(IconTest)

@@ -1,23 +1,28 @@
-# The Windows packages: a 64-bit NSIS installer and a ZIP that holds the program.
+# The Windows packages: a 64-bit NSIS installer and a ZIP that holds the program. The
+# installer comes from the project's own NSIS template (NSIS.template.in beside this file):
+# German only, with the upgrade rules and the uninstall entry that Windows expects.
 
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_FILE_NAME "ventarion_${PROJECT_VERSION}_win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${VENTARION_NAME}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${VENTARION_NAME}")
-# The Start menu entry.
-set(CPACK_PACKAGE_EXECUTABLES "ventarion;${VENTARION_NAME}")
+list(PREPEND CPACK_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
+# The program inside the installation folder, which the Start-menu entry starts.
+cmake_path(APPEND CMAKE_INSTALL_BINDIR "ventarion${CMAKE_EXECUTABLE_SUFFIX}"
+           OUTPUT_VARIABLE _program)
+cmake_path(NORMAL_PATH _program)
+string(REPLACE "/" "\\" CPACK_VENTARION_PROGRAM "${_program}")
+set(CPACK_VENTARION_VERSION_TEXT "${VENTARION_VERSION_TEXT}")
 
 set(CPACK_NSIS_EXECUTABLE "${CMAKE_CURRENT_LIST_DIR}/makensis-amd64")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "${VENTARION_NAME}")
 set(CPACK_NSIS_PACKAGE_NAME "${VENTARION_NAME}")
-set(CPACK_NSIS_INSTALLED_ICON_NAME "ventarion.exe")
 get_target_property(_icons resources VENTARION_ICON_DIR)
 set(CPACK_NSIS_MUI_ICON "${_icons}/ventarion.ico")
 set(CPACK_NSIS_MUI_UNIICON "${_icons}/ventarion.ico")
 set(CPACK_NSIS_URL_INFO_ABOUT "${VENTARION_HOMEPAGE}")
 set(CPACK_NSIS_CONTACT "${VENTARION_EMAIL}")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 

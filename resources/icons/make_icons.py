@@ -3,7 +3,8 @@
 
 The picture is a 32 x 32 grid in 16 colours. Each rendition comes from the same grid:
   ventarion-32.png ...  hicolor PNGs, the larger ones scaled up pixel for pixel
-  ventarion.ico         Windows icon, 32 x 32 at 4 bits per pixel
+  ventarion.ico         Windows icon: 32 x 32 at 4 bits per pixel first (the program's
+                        icon), then 16 and 48 px averaged from the grid and 256 px as PNG
   ventarion.svg         scalable, one square per grid pixel, crisp at any size
   ventarion.xpm         the grid itself, compiled into the program as its window icon
 
@@ -11,6 +12,7 @@ Run it after changing the picture; the files it writes are kept in the repositor
 the build needs nothing but a compiler and Qt.
 """
 
+import math
 import os
 import struct
 import sys
@@ -105,24 +107,75 @@ def png(grid, scale):
             chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
 
 
-def ico(grid):
-    # 4-bit colour bitmap bottom-up, then the 1-bit transparency mask.
-    xor = bytearray()
+def mask_rows(grid, size, transparent):
+    """The 1-bit transparency mask of an icon image, bottom-up, rows padded to 32 bits."""
     mask = bytearray()
+    for y in reversed(range(size)):
+        bits = 0
+        for x in range(size):
+            bits = (bits << 1) | (1 if transparent(x, y) else 0)
+        padded = (size + 31) // 32 * 32
+        mask += (bits << (padded - size)).to_bytes(padded // 8, "big")
+    return bytes(mask)
+
+
+def icon_16_colours(grid):
+    """The grid itself: a 4-bit colour bitmap bottom-up, then the transparency mask."""
+    xor = bytearray()
     for y in reversed(range(SIZE)):
         for x in range(0, SIZE, 2):
             xor.append((grid[y][x] << 4) | grid[y][x + 1])
-        bits = 0
-        for x in range(SIZE):
-            bits = (bits << 1) | (1 if grid[y][x] == 0 else 0)
-        mask += struct.pack(">I", bits)
+    mask = mask_rows(grid, SIZE, lambda x, y: grid[y][x] == 0)
     palette = b"".join(bytes((c[2], c[1], c[0], 0)) if c else b"\0\0\0\0" for c in PALETTE)
     info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 4, 0, len(xor) + len(mask),
                        0, 0, 16, 0)
-    image = info + palette + bytes(xor) + bytes(mask)
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    return directory + entry + image
+    return info + palette + bytes(xor) + mask
+
+
+def resampled(grid, size):
+    """The grid at size x size in RGBA: each pixel the average of the grid area it covers,
+    colours weighted by their opacity, so that edges stay as smooth as the grid allows."""
+    common = SIZE * size // math.gcd(SIZE, size)
+    up, down = common // SIZE, common // size
+    pixels = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            cells = [PALETTE[grid[(y * down + j) // up][(x * down + i) // up]]
+                     for j in range(down) for i in range(down)]
+            opaque = [c for c in cells if c is not None]
+            alpha = round(255 * len(opaque) / len(cells))
+            colour = tuple(round(sum(c[k] for c in opaque) / len(opaque)) if opaque else 0
+                           for k in range(3))
+            row.append(colour + (alpha,))
+        pixels.append(row)
+    return pixels
+
+
+def icon_true_colour(grid, size):
+    """A 32-bit BGRA bitmap with its alpha, bottom-up, then the mask of what is clear."""
+    pixels = resampled(grid, size)
+    xor = b"".join(bytes((b, g, r, a)) for row in reversed(pixels)
+                   for r, g, b, a in row)
+    mask = mask_rows(grid, size, lambda x, y: pixels[y][x][3] == 0)
+    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(xor) + len(mask),
+                       0, 0, 0, 0)
+    return info + xor + mask
+
+
+def ico(grid):
+    # Width, height (0 for 256), colours (0 for more than 256), bits per pixel, image.
+    images = [(SIZE, SIZE, 16, 4, icon_16_colours(grid))]
+    images += [(size, size, 0, 32, icon_true_colour(grid, size)) for size in (16, 48)]
+    images.append((0, 0, 0, 32, png(grid, 256 // SIZE)))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries, data = b"", b""
+    for width, height, colours, bits, image in images:
+        entries += struct.pack("<BBBBHHII", width, height, colours, 0, 1, bits, len(image),
+                               offset + len(data))
+        data += image
+    return directory + entries + data
 
 
 def svg(grid):

@@ -1,14 +1,19 @@
 #!/usr/bin/python3
-"""Checks ventarion.exe as Windows sees it: the version record and the icon that Explorer
-shows, the GUI subsystem, that it needs no DLL but Windows' own, and which Qt plugins it links.
+"""Checks ventarion.exe as Windows sees it: the version record, the application manifest and
+the icons that Explorer shows, the GUI subsystem, that it needs no DLL but Windows' own, and
+which Qt plugins it links.
 
     check_exe.py EXE [NM]
 """
 import struct
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
+import zlib
 
 import pefile
+
+from wintest import Checks
 
 # Windows' own DLLs that a static Qt program may import (case-insensitive).
 WINDOWS_DLLS = {
@@ -24,12 +29,22 @@ WINDOWS_DLLS = {
 API_SET_PREFIX = "api-ms-win-"
 WANTED_PLUGINS = {"QWindowsIntegrationPlugin", "QWindowsVistaStylePlugin"}
 
-failures = []
+# The manifest's supportedOS entries, by the Windows version they name.
+SUPPORTED_OS = {
+    "Windows 7": "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+    "Windows 8": "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+    "Windows 8.1": "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+    "Windows 10 and 11": "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+}
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+RT_MANIFEST = 24
+# The icon sizes beside the 32 x 32 one, for Explorer's views and the taskbar at high DPI.
+LARGER_AND_SMALLER_ICONS = (16, 48, 256)
 
-
-def check(condition, expected, seen):
-    if not condition:
-        failures.append(f"expected {expected}, saw {seen!r}")
+check = Checks()
 
 
 def version_record(pe):
@@ -45,21 +60,166 @@ def version_record(pe):
     return strings, translations
 
 
+def resources(pe, kind):
+    """The resources of one type, by id: the bytes of each one's first language."""
+    found = {}
+    for entry in getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None) and \
+            pe.DIRECTORY_ENTRY_RESOURCE.entries or []:
+        if entry.id == kind:
+            for item in entry.directory.entries:
+                data = item.directory.entries[0].data.struct
+                found[item.id] = pe.get_data(data.OffsetToData, data.Size)
+    return found
+
+
 def first_icon_group(pe):
     """The entries of the first RT_GROUP_ICON, the one Explorer shows, and the icons by id."""
-    groups, icons = None, {}
-    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+    groups = resources(pe, pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
+    if not groups:
         return [], {}
-    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        for entry in kind.directory.entries:
-            data = entry.directory.entries[0].data.struct
-            raw = pe.get_data(data.OffsetToData, data.Size)
-            if kind.id == pefile.RESOURCE_TYPE["RT_GROUP_ICON"] and groups is None:
-                _, _, count = struct.unpack_from("<HHH", raw)
-                groups = [struct.unpack_from("<BBBBHHIH", raw, 6 + 14 * i) for i in range(count)]
-            elif kind.id == pefile.RESOURCE_TYPE["RT_ICON"]:
-                icons[entry.id] = raw
-    return groups or [], icons
+    raw = next(iter(groups.values()))
+    _, _, count = struct.unpack_from("<HHH", raw)
+    group = [struct.unpack_from("<BBBBHHIH", raw, 6 + 14 * i) for i in range(count)]
+    return group, resources(pe, pefile.RESOURCE_TYPE["RT_ICON"])
+
+
+def png_pixels(data):
+    """The RGBA rows of an 8-bit RGBA PNG, as icons hold them."""
+    width, height, depth, kind = struct.unpack_from(">IIBB", data, 16)
+    if (depth, kind) != (8, 6):
+        raise ValueError(f"a PNG of depth {depth}, colour type {kind}")
+    at, packed = 8, b""
+    while at < len(data):
+        length, name = struct.unpack_from(">I4s", data, at)
+        if name == b"IDAT":
+            packed += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(packed), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for x in range(stride):
+            left = row[x - 4] if x >= 4 else 0
+            up, corner = previous[x], previous[x - 4] if x >= 4 else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 0xFF
+            elif kind == 2:
+                row[x] = (row[x] + up) & 0xFF
+            elif kind == 3:
+                row[x] = (row[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                near = min((abs(p - left), left), (abs(p - up), up), (abs(p - corner), corner),
+                           key=lambda pair: pair[0])[1]
+                row[x] = (row[x] + near) & 0xFF
+        rows.append([tuple(row[x:x + 4]) for x in range(0, stride, 4)])
+        previous = row
+    return rows
+
+
+def dib_pixels(data):
+    """The RGBA rows, top first, of an icon's 4-bit or 32-bit bitmap and its mask."""
+    size, width, height, _, bits = struct.unpack_from("<IiiHH", data)
+    height //= 2
+    colours = 1 << bits if bits <= 8 else 0
+    palette = [struct.unpack_from("<BBBx", data, size + 4 * i) for i in range(colours)]
+    at = size + 4 * colours
+    stride = (width * bits + 31) // 32 * 4
+    mask_at, mask_stride = at + stride * height, (width + 31) // 32 * 4
+    rows = []
+    for y in reversed(range(height)):
+        line, row = data[at + y * stride:], []
+        for x in range(width):
+            masked = data[mask_at + y * mask_stride + x // 8] >> (7 - x % 8) & 1
+            if bits == 32:
+                b, g, r, a = line[4 * x:4 * x + 4]
+            elif bits == 4:
+                b, g, r = palette[line[x // 2] >> (4 if x % 2 == 0 else 0) & 0xF]
+                a = 0 if masked else 255
+            else:
+                raise ValueError(f"a bitmap of {bits} bits per pixel")
+            row.append((r, g, b, a))
+        rows.append(row)
+    return rows
+
+
+def icon_pixels(data):
+    return png_pixels(data) if data.startswith(b"\x89PNG") else dib_pixels(data)
+
+
+def averaged(rows, size):
+    """The picture averaged down to size x size, colours weighted by their opacity."""
+    block = len(rows) // size
+    out = []
+    for y in range(size):
+        for x in range(size):
+            cells = [rows[y * block + j][x * block + i]
+                     for j in range(block) for i in range(block)]
+            alpha = sum(c[3] for c in cells)
+            out.append(tuple(sum(c[k] * c[3] for c in cells) / max(alpha, 1) for k in range(3)) +
+                       (alpha / len(cells),))
+    return out
+
+
+def check_icons(pe):
+    """The first icon is the 32 x 32, 16-colour one; the others are the same grid at the
+    sizes Explorer and the taskbar ask for."""
+    group, icons = first_icon_group(pe)
+    print("first icon group:", group)
+    if not check(group, "an icon group", group):
+        return
+    width, height, colours, _, _, bits, _, icon_id = group[0]
+    check((width, height, colours, bits) == (32, 32, 16, 4),
+          "a first icon of 32 x 32 in 16 colours (4 bits)", (width, height, colours, bits))
+    header = icons.get(icon_id, b"")[:16]
+    if not check(len(header) == 16, f"icon {icon_id} of the group", sorted(icons)):
+        return
+    _, w, h, _, bpp = struct.unpack_from("<IiiHH", header)
+    if not check((w, h, bpp) == (32, 64, 4), "a 32 x 32 4-bit DIB behind it", (w, h, bpp)):
+        return
+    reference = averaged(dib_pixels(icons[icon_id]), 16)
+    sizes = {entry[0] or 256: entry for entry in group[1:]}
+    check(sorted(sizes) == sorted(LARGER_AND_SMALLER_ICONS),
+          f"besides it icons of {LARGER_AND_SMALLER_ICONS} px", sorted(sizes))
+    for size in LARGER_AND_SMALLER_ICONS:
+        if size not in sizes:
+            continue
+        entry = sizes[size]
+        check(entry[5] == 32, f"the {size} px icon in 32-bit colour", entry[5])
+        try:
+            rows = icon_pixels(icons.get(entry[7], b""))
+        except (ValueError, struct.error, zlib.error) as error:
+            check.fail(f"expected a readable {size} px icon, saw {error}")
+            continue
+        if not check(len(rows) == size and len(rows[0]) == size, f"a {size} x {size} image",
+                     (len(rows[0]) if rows else 0, len(rows))):
+            continue
+        worst = max(max(abs(a - b) for a, b in zip(mine, theirs)) if theirs[3] or mine[3] > 8
+                    else 0 for mine, theirs in zip(averaged(rows, 16), reference))
+        check(worst <= 8, f"the {size} px icon, averaged to 16 px, to match the 32 px one "
+              "within 8 levels", round(worst, 1))
+
+
+def check_manifest(pe):
+    """The manifest tells Windows which versions the program knows, that it scales its
+    window itself per monitor, as Qt does, and that it needs no elevation."""
+    manifests = resources(pe, RT_MANIFEST)
+    if not check(1 in manifests, "an application manifest (RT_MANIFEST 1)", sorted(manifests)):
+        return
+    try:
+        root = ElementTree.fromstring(manifests[1])
+    except ElementTree.ParseError as error:
+        check.fail(f"expected a manifest in XML, saw {error}")
+        return
+    known = {node.get("Id").lower() for node in root.iter(COMPATIBILITY + "supportedOS")}
+    for system, guid in SUPPORTED_OS.items():
+        check(guid in known, f"supportedOS {system} {guid}", sorted(known))
+    awareness = [node.text for node in root.iter(SETTINGS_2016 + "dpiAwareness")]
+    check(awareness == ["PerMonitorV2"], "dpiAwareness PerMonitorV2", awareness)
+    aware = [node.text for node in root.iter(SETTINGS_2005 + "dpiAware")]
+    check(aware == ["true/pm"], "dpiAware true/pm for Windows before 10", aware)
+    levels = [node.get("level") for node in root.iter(ASM_V3 + "requestedExecutionLevel")]
+    check(levels == ["asInvoker"], "requestedExecutionLevel asInvoker", levels)
 
 
 def main():
@@ -89,18 +249,8 @@ def main():
         check(record.get(field) == value, f"{field} {value!r}", record.get(field))
     check(translations == ["0x0407 0x04b0"], "translation 0x0407, code page 1200", translations)
 
-    group, icons = first_icon_group(pe)
-    check(len(group) >= 1, "an icon group", group)
-    if group:
-        width, height, colours, _, _, bits, _, icon_id = group[0]
-        check((width, height, colours, bits) == (32, 32, 16, 4),
-              "a first icon of 32 x 32 in 16 colours (4 bits)", (width, height, colours, bits))
-        header = icons.get(icon_id, b"")[:16]
-        if len(header) == 16:
-            _, w, h, _, bpp = struct.unpack_from("<IiiHH", header)
-            check((w, h, bpp) == (32, 64, 4), "a 32 x 32 4-bit DIB behind it", (w, h, bpp))
-        else:
-            failures.append(f"icon {icon_id} of the group is missing")
+    check_icons(pe)
+    check_manifest(pe)
 
     imports = sorted(entry.dll.decode().lower() for entry in
                      getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) +
@@ -111,7 +261,6 @@ def main():
 
     print(f"{exe}: {len(pe.__data__)} bytes, subsystem {pe.OPTIONAL_HEADER.Subsystem}")
     print("version record:", ", ".join(f"{k}={v}" for k, v in sorted(record.items())))
-    print("first icon group:", group)
     print("imports:", " ".join(imports))
 
     if nm:
@@ -123,9 +272,7 @@ def main():
         missing = WANTED_PLUGINS - set(plugins)
         check(not missing, f"the plugins {sorted(WANTED_PLUGINS)} linked", plugins)
 
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":

@@ -1,75 +1,200 @@
 #!/usr/bin/python3
-"""Builds the Windows packages and checks them: the ZIP holds the program and its licence;
-the NSIS installer, installed silently into a fresh Wine prefix, puts the program into the
-64-bit Program Files with a Start menu entry and an uninstall entry, and its uninstaller,
-run silently, leaves nothing behind.
+"""Builds the Windows packages and uses them as a Windows user would, under Wine on an X
+display of its own (Xvfb), with English as the Windows display language:
+  - the ZIP holds the program and its licence;
+  - the installer file has a version record; run by hand and stepped through with the
+    keyboard, it speaks German and puts the program into the 64-bit Program Files, with a
+    Start-menu folder and an uninstall entry as Programs and Features shows it;
+  - the Start-menu entry points at the installed program, carries its icon and starts it;
+  - run again, the installer asks in German before it replaces the installed version; the same
+    version and a newer one (built here with another version number) replace it in place with
+    /S; the older one over the newer is refused in German, with status 2 under /S;
+  - the uninstaller, run silently, leaves nothing behind.
+Screenshots of the installer's pages stay in WORK_DIR.
 
     check_installer.py BUILD_DIR WORK_DIR WINE_PREFIX_SCRIPT
 """
 import glob
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
 import zipfile
 
+import pefile
+
+from check_exe import version_record
+from wintest import Checks, start_xvfb, until
+
+VERSION, VERSION_TEXT = "1.2.0.1", "1.02.0001"
+# The version of the second installer, built by this test.
+NEWER, NEWER_TEXT = "1.3.0.0", "1.03.0000"
+CAPTION = "Ventarion 1.2a - Brisholm Software"
+INSTALLER_CAPTION = "Installation von Ventarion"
+INSTALL_DIR = "C:\\Program Files\\Ventarion"
+PROGRAM = INSTALL_DIR + "\\ventarion.exe"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ventarion"
 VENDOR_KEY = r"HKLM\Software\Brisholm Software"
+# What Programs and Features shows, with the registry type of each value.
+UNINSTALL_ENTRY = {
+    "DisplayName": ("REG_SZ", "Ventarion"),
+    "DisplayVersion": ("REG_SZ", VERSION),
+    "Publisher": ("REG_SZ", "Brisholm Software"),
+    "DisplayIcon": ("REG_SZ", PROGRAM + ",0"),
+    "InstallLocation": ("REG_SZ", INSTALL_DIR),
+    "URLInfoAbout": ("REG_SZ", "https://www.brisholm.example"),
+    "UninstallString": ("REG_SZ", '"' + INSTALL_DIR + '\\Uninstall.exe"'),
+    "NoModify": ("REG_DWORD", "0x1"),
+    "NoRepair": ("REG_DWORD", "0x1"),
+}
+LINK_HAS_TARGET_ID_LIST, LINK_HAS_LINK_INFO, LINK_IS_UNICODE = 0x1, 0x2, 0x80
+# The optional strings of a link, in the order they follow its LinkInfo, by their flag.
+LINK_STRINGS = ((0x4, "name"), (0x8, "relative path"), (0x10, "working folder"),
+                (0x20, "arguments"), (0x40, "icon"))
 
 build, work, prefix_script = sys.argv[1:4]
 prefix = os.path.join(work, "wine")
-env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
 drive_c = os.path.join(prefix, "drive_c")
 program_dir = os.path.join(drive_c, "Program Files", "Ventarion")
 start_menu = os.path.join(drive_c, "ProgramData", "Microsoft", "Windows", "Start Menu",
                           "Programs", "Ventarion")
-failures = []
+check = Checks()
+env = {}
 
 
-def check(condition, expected, seen):
-    if not condition:
-        failures.append(f"expected {expected}, saw {seen!r}")
-    return condition
+def run(*args, timeout=120):
+    return subprocess.run(list(args), env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True, errors="replace", timeout=timeout)
 
 
 def wine(*args, timeout=120):
-    return subprocess.run(["wine", *args], env=env, stdin=subprocess.DEVNULL,
-                          capture_output=True, text=True, errors="replace", timeout=timeout)
+    return run("wine", *args, timeout=timeout)
+
+
+def start(*args):
+    return subprocess.Popen(["wine", *args], env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def registry(key):
-    """The values under a key, or None when the key is not there."""
+    """The values under a key by name, each as (type, data); None when the key is not there."""
     result = wine("reg", "query", key)
     if result.returncode != 0:
         return None
-    return result.stdout
+    values = {}
+    for line in result.stdout.splitlines():
+        fields = re.split(r" {4}", line.strip())
+        if len(fields) >= 2 and fields[1].startswith("REG_"):
+            values[fields[0]] = (fields[1], fields[2] if len(fields) > 2 else "")
+    return values
 
 
-def until(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.25)
-    return True
+def shell_link(path):
+    """What a .lnk file (MS-SHLLINK) starts, its LinkInfo's LocalBasePath, and its icon."""
+    data = open(path, "rb").read()
+    flags, = struct.unpack_from("<I", data, 0x14)
+    icon_index, = struct.unpack_from("<i", data, 0x38)
+    at, target = 0x4C, None
+    if flags & LINK_HAS_TARGET_ID_LIST:
+        at += 2 + struct.unpack_from("<H", data, at)[0]
+    if flags & LINK_HAS_LINK_INFO:
+        size, header, info_flags, _, base = struct.unpack_from("<5I", data, at)
+        if info_flags & 0x1:  # VolumeIDAndLocalBasePath
+            if header >= 0x24:
+                base = struct.unpack_from("<I", data, at + 28)[0]
+                end = at + base
+                while data[end:end + 2] != b"\0\0":
+                    end += 2
+                target = data[at + base:end].decode("utf-16-le")
+            else:
+                target = data[at + base:data.index(b"\0", at + base)].decode("cp1252")
+        at += size
+    strings, width = {}, 2 if flags & LINK_IS_UNICODE else 1
+    for flag, name in LINK_STRINGS:
+        if flags & flag:
+            count, = struct.unpack_from("<H", data, at)
+            raw = data[at + 2:at + 2 + count * width]
+            # Wine counts the string's terminating null too.
+            strings[name] = raw.decode("utf-16-le" if width == 2 else "cp1252").rstrip("\0")
+            at += 2 + count * width
+    return target, strings.get("icon"), icon_index
 
 
-def main():
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    packed = subprocess.run(["cpack", "-G", "NSIS;ZIP", "--config",
-                             os.path.join(build, "CPackConfig.cmake"), "-B", work],
-                            capture_output=True, text=True)
-    installer = os.path.join(work, "ventarion_1.2.0.1_win64.exe")
-    archive = os.path.join(work, "ventarion_1.2.0.1_win64.zip")
-    if packed.returncode != 0 or not os.path.isfile(installer) or not os.path.isfile(archive):
-        print(packed.stdout, packed.stderr)
-        print("FAIL: expected an installer and a ZIP named with the version and win64, saw",
-              sorted(glob.glob(os.path.join(work, "*.*"))))
-        return 1
-    for package in installer, archive:
-        print(f"{os.path.basename(package)}: {os.path.getsize(package)} bytes")
+def screen_text(name):
+    """The screen as OCR reads it, on one line; the screenshot stays as NAME.png."""
+    shot = os.path.join(work, name + ".png")
+    run("import", "-window", "root", shot, timeout=30)
+    # Only the windows, cut out of the black screen around them, and enlarged.
+    enlarged = os.path.join(work, name + "-ocr.png")
+    run("convert", shot, "-trim", "+repage", "-colorspace", "Gray", "-resize", "200%", enlarged,
+        timeout=30)
+    return " ".join(run("tesseract", enlarged, "stdout", timeout=60).stdout.split())
+
+
+def wait_for_text(name, words, seconds=30):
+    """Waits until the screen shows all of words (a page may show its text before its
+    buttons); what OCR read last."""
+    seen = ""
+
+    def shows():
+        nonlocal seen
+        seen = screen_text(name)
+        return all(word in seen for word in words)
+
+    started = time.monotonic()
+    until(shows, seconds, pause=0.5)
+    print(f"{name}: {time.monotonic() - started:.1f} s until it showed {' and '.join(words)}")
+    return seen
+
+
+def windows_named(pattern):
+    return run("xdotool", "search", "--name", pattern, timeout=30).stdout.split()
+
+
+def key(name):
+    run("xdotool", "key", name, timeout=30)
+
+
+def ended(process, seconds):
+    """The process's exit status, or a note that it still ran after seconds (then it and
+    whatever else runs in the prefix are stopped, so that the next step starts clean)."""
+    try:
+        return process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        run("wineserver", "-k", timeout=30)
+        process.wait(timeout=30)
+        return f"still running after {seconds} s"
+
+
+def pack():
+    """This build's installer and ZIP, and an installer of a newer version beside them: the
+    build's CPack settings with another version (cpack's -D would come before them)."""
+    config = os.path.join(build, "CPackConfig.cmake")
+    newer_dir = os.path.join(work, "newer")
+    os.makedirs(newer_dir)
+    newer_config = os.path.join(newer_dir, "CPackConfig.cmake")
+    with open(newer_config, "w") as f:
+        f.write(f'include("{config}")\n'
+                f'set(CPACK_PACKAGE_VERSION "{NEWER}")\n'
+                f'set(CPACK_VENTARION_VERSION_TEXT "{NEWER_TEXT}")\n'
+                f'set(CPACK_PACKAGE_FILE_NAME "ventarion_{NEWER}_win64")\n')
+    jobs = [subprocess.Popen(["cpack", "-G", generators, "--config", path, "-B", out],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            for generators, path, out in (("NSIS;ZIP", config, work),
+                                          ("NSIS", newer_config, newer_dir))]
+    for job in jobs:
+        output = job.communicate(timeout=240)[0]
+        if job.returncode != 0:
+            print(output)
+    return (os.path.join(work, f"ventarion_{VERSION}_win64.exe"),
+            os.path.join(work, f"ventarion_{VERSION}_win64.zip"),
+            os.path.join(newer_dir, f"ventarion_{NEWER}_win64.exe"))
+
+
+def check_zip(archive):
     with zipfile.ZipFile(archive) as zipped:
         members = {info.filename: info.file_size for info in zipped.infolist()}
     print("ZIP:", members)
@@ -77,55 +202,197 @@ def main():
           "the ZIP to hold ventarion.exe and COPYING.txt at its top", sorted(members))
     check(members.get("COPYING.txt") == os.path.getsize("/usr/share/common-licenses/GPL-3"),
           "the GPL-3 text as COPYING.txt", members.get("COPYING.txt"))
+    return members
 
-    subprocess.run(["sh", prefix_script, prefix, "null"], env=env, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=120)
+
+def check_installer_record(installer):
+    pe = pefile.PE(installer, fast_load=False)
+    fixed = getattr(pe, "VS_FIXEDFILEINFO", [None])[0]
+    version = fixed and (fixed.ProductVersionMS >> 16, fixed.ProductVersionMS & 0xFFFF,
+                         fixed.ProductVersionLS >> 16, fixed.ProductVersionLS & 0xFFFF)
+    check(version == (1, 2, 0, 1), "the installer's product version 1.2.0.1", version)
+    strings, _ = version_record(pe)
+    german = [table for language, table in strings.items() if language.startswith("0407")]
+    check(len(german) == 1, "a German (Germany) string table", sorted(strings))
+    record = german[0] if german else {}
+    print("installer's version record:", record)
+    for field, value in (("ProductName", "Ventarion"), ("CompanyName", "Brisholm Software"),
+                         ("FileVersion", VERSION_TEXT), ("ProductVersion", VERSION_TEXT),
+                         ("LegalCopyright", "© Brisholm Software")):
+        check(record.get(field) == value, f"the installer's {field} {value!r}", record.get(field))
+    check(record.get("FileDescription"), "the installer's FileDescription", record)
+
+
+def install_by_hand(installer):
+    """Steps through the installer's pages with the keyboard, as a person would; each page
+    must be German."""
+    started = time.monotonic()
+    setup = start(installer)
+    window = until(lambda: windows_named("^" + INSTALLER_CAPTION + "$"), 60)
+    check(window, f"an installer window captioned {INSTALLER_CAPTION!r}",
+          [run("xdotool", "getwindowname", w).stdout.strip() for w in windows_named(".")])
+    if not window:
+        return
+    run("xdotool", "windowfocus", "--sync", window[0])
+    # The folder page's Return goes to its folder box: there Alt+I, "&Installieren".
+    for page, words, keys in (("installer-welcome", ["Willkommen", "Weiter"], "Return"),
+                              ("installer-licence", ["Lizenz", "Annehmen"], "Return"),
+                              ("installer-folder", ["Zielverzeichnis", "Installieren"], "alt+i"),
+                              ("installer-finish", ["abgeschlossen", "Fertig"], "Return")):
+        seen = wait_for_text(page, words)
+        if not check(all(word in seen for word in words), f"the page {page} in German "
+                     f"({', '.join(words)})", seen):
+            break
+        key(keys)
+    status = ended(setup, 60)
+    print(f"installed by hand in {time.monotonic() - started:.1f} s, status {status}")
+    check(status == 0, "the installer to end with status 0 after Fertig stellen", status)
+
+
+def check_installed(members, version):
+    exe = os.path.join(program_dir, "ventarion.exe")
+    if check(os.path.isfile(exe), "ventarion.exe in the 64-bit Program Files",
+             sorted(os.listdir(os.path.dirname(program_dir)))):
+        check(os.path.getsize(exe) == members.get("ventarion.exe"),
+              "the installed program to be the one in the ZIP", os.path.getsize(exe))
+    check(os.path.isfile(os.path.join(program_dir, "COPYING.txt")), "the licence beside it",
+          os.listdir(program_dir) if os.path.isdir(program_dir) else None)
+    check(not os.path.exists(os.path.join(drive_c, "Program Files (x86)", "Ventarion")),
+          "nothing in the 32-bit Program Files", "a Ventarion folder there")
+    links = sorted(os.listdir(start_menu)) if os.path.isdir(start_menu) else None
+    check(links == ["Ventarion deinstallieren.lnk", "Ventarion.lnk"],
+          "the Start-menu entries Ventarion and Ventarion deinstallieren", links)
+    entry = registry(UNINSTALL_KEY) or {}
+    print("uninstall entry:", entry)
+    for name, want in dict(UNINSTALL_ENTRY, DisplayVersion=("REG_SZ", version)).items():
+        check(entry.get(name) == want, f"{name} {want} in the uninstall entry", entry.get(name))
+    size_type, size = entry.get("EstimatedSize", (None, "0"))
+    kib = int(size, 16) if size.startswith("0x") else 0
+    check(size_type == "REG_DWORD" and abs(kib - members.get("ventarion.exe", 0) // 1024) < 200,
+          "EstimatedSize as a REG_DWORD of about the program's size in KB", (size_type, size))
+
+
+def check_start_menu_entry():
+    """The entry points at the installed program, shows its icon, and starts it."""
+    link = os.path.join(start_menu, "Ventarion.lnk")
+    if not os.path.isfile(link):
+        return
+    target, icon, index = shell_link(link)
+    print(f"Ventarion.lnk: target {target!r}, icon {icon!r} {index}")
+    check(target is not None and target.lower() == PROGRAM.lower(),
+          f"the Start-menu entry to point at {PROGRAM}", target)
+    check(icon is not None and icon.lower() == PROGRAM.lower() and index == 0,
+          f"the Start-menu entry to show the program's icon ({PROGRAM}, 0)", (icon, index))
+
+    started = time.monotonic()
+    starter = start("start", "/unix", link)
+    window = until(lambda: windows_named("^" + CAPTION + "$"), 60)
+    print(f"window through the Start-menu entry after {time.monotonic() - started:.1f} s")
+    if check(window, f"the Start-menu entry to open the window {CAPTION!r}",
+             screen_text("start-menu-entry")):
+        wine("taskkill", "/im", "ventarion.exe", timeout=30)
+        check(until(lambda: not windows_named("^" + CAPTION + "$"), 30),
+              "the program to end when asked to close", "its window still open")
+    if starter.poll() is None:
+        starter.kill()
+
+
+def check_upgrades(installer, newer, members):
+    # Run by hand over itself: a German question first, German buttons included; cancelled,
+    # nothing changes.
+    setup = start(installer)
+    seen = wait_for_text("installer-installed", ["bereits installiert", "Abbrechen"])
+    check("bereits installiert" in seen and "Abbrechen" in seen and "Cancel" not in seen,
+          "the installer to ask in German, buttons included, before it replaces the "
+          "installed version", seen)
+    key("Escape")
+    status = ended(setup, 30)
+    check(isinstance(status, int), "the installer to end when the question is cancelled", status)
+    check(os.path.isfile(os.path.join(program_dir, "ventarion.exe")),
+          "the installed program to stay", None)
+
+    for name, package, version in (("the same version", installer, VERSION),
+                                   ("a newer version", newer, NEWER)):
+        started = time.monotonic()
+        result = wine(package, "/S")
+        print(f"{name} over the installed one in {time.monotonic() - started:.1f} s, "
+              f"status {result.returncode}")
+        check(result.returncode == 0, f"{name} to install silently with status 0",
+              result.returncode)
+        entry = registry(UNINSTALL_KEY) or {}
+        check(entry.get("DisplayVersion") == ("REG_SZ", version) and
+              entry.get("InstallLocation") == ("REG_SZ", INSTALL_DIR),
+              f"{name} in place, as {version} in {INSTALL_DIR}", entry)
+    check_installed(members, NEWER)
+
+    # The older one over the newer: refused in German by hand, with status 2 under /S.
+    setup = start(installer)
+    seen = wait_for_text("installer-older", ["abgebrochen"])
+    check("abgebrochen" in seen, "the older installer to refuse in German", seen)
+    key("Return")
+    check(ended(setup, 30) == 2, "the refused installer to end with status 2", setup.poll())
+    result = wine(installer, "/S")
+    check(result.returncode == 2, "the older installer with /S to end with status 2",
+          result.returncode)
+    entry = registry(UNINSTALL_KEY) or {}
+    check(entry.get("DisplayVersion") == ("REG_SZ", NEWER) and
+          os.path.isfile(os.path.join(program_dir, "ventarion.exe")),
+          f"{NEWER} still installed", entry)
+
+
+def check_uninstall():
+    started = time.monotonic()
+    result = wine(INSTALL_DIR + "\\Uninstall.exe", "/S")
+    # The uninstaller runs on from a copy of itself in the temporary folder.
+    gone = until(lambda: not os.path.exists(program_dir) and registry(UNINSTALL_KEY) is None, 60)
+    print(f"uninstalled in {time.monotonic() - started:.1f} s, status {result.returncode}")
+    check(gone, "the program folder and the uninstall entry gone within 60 s",
+          os.listdir(program_dir) if os.path.isdir(program_dir) else registry(UNINSTALL_KEY))
+    check(not os.path.exists(start_menu), "the Start-menu folder gone",
+          os.listdir(start_menu) if os.path.isdir(start_menu) else None)
+    check(registry(VENDOR_KEY) is None, f"no {VENDOR_KEY} key left", registry(VENDOR_KEY))
+
+
+def main():
+    global env
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    started = time.monotonic()
+    installer, archive, newer = pack()
+    print(f"packed in {time.monotonic() - started:.1f} s")
+    if not all(os.path.isfile(package) for package in (installer, archive, newer)):
+        print("FAIL: expected two installers and a ZIP named with the version and win64, saw",
+              sorted(glob.glob(os.path.join(work, "**", "*.*"), recursive=True)))
+        return 1
+    for package in installer, archive, newer:
+        print(f"{os.path.basename(package)}: {os.path.getsize(package)} bytes")
+    members = check_zip(archive)
+    check_installer_record(installer)
+
+    server, display = start_xvfb()
+    # English as the Windows display language: the installer must speak German all the same.
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+    env.update(DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="en_US.UTF-8", LANG="en_US.UTF-8")
     try:
-        started = time.monotonic()
-        result = wine(installer, "/S")
-        print(f"installed in {time.monotonic() - started:.1f} s, status {result.returncode}")
-        check(result.returncode == 0, "the silent install to end with status 0", result.returncode)
-
-        exe = os.path.join(program_dir, "ventarion.exe")
-        if check(os.path.isfile(exe), "ventarion.exe in the 64-bit Program Files",
-                 sorted(os.listdir(os.path.dirname(program_dir)))):
-            check(os.path.getsize(exe) == members.get("ventarion.exe"),
-                  "the installed program to be the one in the ZIP", os.path.getsize(exe))
-        check(os.path.isfile(os.path.join(program_dir, "COPYING.txt")), "the licence beside it",
-              os.listdir(program_dir) if os.path.isdir(program_dir) else None)
-        check(not os.path.exists(os.path.join(drive_c, "Program Files (x86)", "Ventarion")),
-              "nothing in the 32-bit Program Files", "a Ventarion folder there")
-        link = os.path.join(start_menu, "Ventarion.lnk")
-        if check(os.path.isfile(link), "the Start menu entry Ventarion",
-                 os.listdir(start_menu) if os.path.isdir(start_menu) else None):
-            target = open(link, "rb").read()
-            check(b"ventarion.exe" in target.lower() or "ventarion.exe".encode("utf-16-le") in
-                  target.lower(), "the Start menu entry to start ventarion.exe", target[:80])
-        entry = registry(UNINSTALL_KEY) or ""
-        for want in ("DisplayName", "Ventarion", "DisplayVersion", "1.2.0.1",
-                     "UninstallString", "Uninstall.exe"):
-            check(want in entry, f"{want} in the uninstall entry", entry)
-
-        uninstaller = "C:\\Program Files\\Ventarion\\Uninstall.exe"
-        started = time.monotonic()
-        result = wine(uninstaller, "/S")
-        # The uninstaller runs on from a copy of itself in the temporary folder.
-        gone = until(lambda: not os.path.exists(program_dir) and registry(UNINSTALL_KEY) is None,
-                     60)
-        print(f"uninstalled in {time.monotonic() - started:.1f} s, status {result.returncode}")
-        check(gone, "the program folder and the uninstall entry gone within 60 s",
-              os.listdir(program_dir) if os.path.isdir(program_dir) else registry(UNINSTALL_KEY))
-        check(not os.path.exists(start_menu), "the Start menu folder gone",
-              os.listdir(start_menu) if os.path.isdir(start_menu) else None)
-        vendor = registry(VENDOR_KEY)
-        check(vendor is None or "Ventarion" not in vendor, "no Ventarion key left", vendor)
+        subprocess.run(["sh", prefix_script, prefix, "x11"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                       timeout=120)
+        locale = registry(r"HKCU\Control Panel\International") or {}
+        check(locale.get("LocaleName", ("", ""))[1].startswith("en-"),
+              "an English Windows display language for the test", locale.get("LocaleName"))
+        install_by_hand(installer)
+        check_installed(members, VERSION)
+        check_start_menu_entry()
+        check_upgrades(installer, newer, members)
+        check_uninstall()
     finally:
         subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+        server.terminate()
+        server.wait(timeout=10)
+    print(f"checked in {time.monotonic() - started:.1f} s")
+    return check.report()
 
 
 if __name__ == "__main__":

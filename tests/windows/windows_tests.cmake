@@ -2,8 +2,8 @@
 # the real window under Wine on an X display. The first test makes the build's Wine prefix
 # and starts its server, the last one stops it; every test in between runs in that prefix.
 
-# Plain Python serves the installer and window tests. The program-file test reads the
-# executable with pefile, which Debian packages (python3-pefile) for its own interpreter only.
+# Plain Python serves the window test. The program-file and installer tests read executables
+# with pefile, which Debian packages (python3-pefile) for its own interpreter only.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(VENTARION_PYTHON "${Python3_EXECUTABLE}")
 set(VENTARION_DEBIAN_PYTHON /usr/bin/python3)
@@ -36,10 +36,10 @@ add_test(NAME windows_program_file
 set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 120)
 
 add_test(NAME windows_installer
-         COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
+         COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
                  "${PROJECT_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/windows_installer"
                  "${VENTARION_WINE_TESTS}/wine-prefix.sh")
-set_tests_properties(windows_installer PROPERTIES LABELS windows TIMEOUT 300)
+set_tests_properties(windows_installer PROPERTIES LABELS "windows;gui" TIMEOUT 300)
 
 add_executable(window_probe windows/window_probe.cpp)
 ventarion_warnings(window_probe)
