@@ -15,6 +15,8 @@ import subprocess
 import sys
 import time
 
+from wintest import Checks, start_xvfb, until
+
 CAPTION = "Ventarion 1.2a - Brisholm Software"
 # The client area below the menu bar, in pixels at 96 dpi (15 twips a pixel).
 CLIENT_WIDTH, CLIENT_HEIGHT = 5580 // 15, 4500 // 15
@@ -22,27 +24,7 @@ TWIPS = 15
 
 exe, probe, work, prefix_script = sys.argv[1:5]
 prefix = os.path.join(work, "wine")
-failures = []
-
-
-def check(condition, expected, seen):
-    if not condition:
-        failures.append(f"expected {expected}, saw {seen!r}")
-    return condition
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp"], pass_fds=(write,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as pipe:
-        display = pipe.readline().strip()
-    if not display:
-        server.kill()
-        sys.exit("FAIL: Xvfb did not start")
-    return server, ":" + display
+check = Checks()
 
 
 def run(env, *args, timeout=30):
@@ -82,17 +64,6 @@ def popups(env):
     report = run(env, "wine", probe, CAPTION, "5").stdout
     return [tuple(map(int, line.split()[1:5])) for line in report.splitlines()
             if line.startswith("popup ")]
-
-
-def wait_until(condition, seconds, pause=0.3):
-    """Polls condition until it gives something true or the time is up; returns its last
-    value."""
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(pause)
 
 
 def find_word(env, area, word, name):
@@ -252,20 +223,20 @@ def main():
         # The fan list open, for the look of the drop-down list.
         run(env, "xdotool", "mousemove", str(origin[0] + (360 + 3135) // TWIPS - 8),
             str(origin[1] + (3840 + 315 // 2) // TWIPS), "click", "1")
-        check(wait_until(lambda: popups(env), 10), "the fan list to open", popups(env))
+        check(until(lambda: popups(env), 10), "the fan list to open", popups(env))
         screenshot(env, "smoke-list.png")
         run(env, "xdotool", "key", "Escape")
-        check(wait_until(lambda: not popups(env), 10), "Escape to close the fan list",
+        check(until(lambda: not popups(env), 10), "Escape to close the fan list",
               popups(env))
 
         # Datei, then its only item Beenden, found by their texts.
         menu_bar_area = (x, y, width, menu_bar)
-        datei = wait_until(lambda: find_word(env, menu_bar_area, "Datei", "smoke-menu-bar"), 10)
+        datei = until(lambda: find_word(env, menu_bar_area, "Datei", "smoke-menu-bar"), 10)
         check(datei, "the menu bar to show Datei", datei)
         click_at(env, datei or (x + 18, y + menu_bar // 2))
-        menu = wait_until(lambda: popups(env), 10)
+        menu = until(lambda: popups(env), 10)
         check(menu, "Datei to open its menu", menu)
-        beenden = menu and wait_until(lambda: find_word(env, menu[0], "Beenden", "smoke-menu"),
+        beenden = menu and until(lambda: find_word(env, menu[0], "Beenden", "smoke-menu"),
                                       10)
         check(beenden, "the menu Datei to show Beenden", beenden)
         if beenden:
@@ -286,9 +257,7 @@ def main():
         server.terminate()
         server.wait(timeout=10)
 
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":
