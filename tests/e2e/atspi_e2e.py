@@ -80,9 +80,15 @@ def main():
 def run(session, env, program, pyatspi):
     app_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
-    ventarion = session.start([program], env=app_env, stderr=subprocess.DEVNULL)
+    errors = os.path.join(session.runtime, "ventarion.log")
+    with open(errors, "w") as log:
+        ventarion = session.start([program], env=app_env, stderr=log)
 
     def application():
+        if ventarion.poll() is not None:
+            with open(errors) as log:
+                raise Failure(f"the program ended with status {ventarion.returncode} before it "
+                              f"reached the accessibility bus; it said {log.read()!r}")
         desktop = pyatspi.Registry.getDesktop(0)
         for child in desktop:
             if child is not None and child.name == "Ventarion":

@@ -28,6 +28,8 @@ def wait_for(what, probe, done=bool, timeout=TIMEOUT):
             if done(value):
                 return value
             last = f"last read {value!r}"
+        except Failure:
+            raise
         except Exception as error:  # what is read changes under us while the program works
             last = f"last error {error!r}"
             if os.environ.get("VENTARION_E2E_DUMP"):
