@@ -60,7 +60,7 @@ public:
 
     Native& native() const noexcept { return *m_native; }
 
-protected:
+    // Made by the window that owns the control.
     Control(std::string name, std::unique_ptr<Native> native);
 
 private:
