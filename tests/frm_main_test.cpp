@@ -65,6 +65,8 @@ private slots:
     void badEntryIsReportedAndTheProgramGoesOn_data();
     void badEntryIsReportedAndTheProgramGoesOn();
 
+    void keypadDecimalKeyTypesTheUserSeparator_data();
+    void keypadDecimalKeyTypesTheUserSeparator();
     void keyThatTypesNothingChangesNothing_data();
     void keyThatTypesNothingChangesNothing();
     void editingKeysKeepWorking();
@@ -589,6 +591,42 @@ void FrmMainTest::keyThatTypesNothingChangesNothing()
     QVERIFY(!entry->hasSelectedText());
     QCOMPARE(entry->cursorPosition(), 1);
     QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("0"));
+}
+
+void FrmMainTest::keypadDecimalKeyTypesTheUserSeparator_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("arrives");
+    // The keypad's decimal key writes the point or the comma, as the keyboard layout has it.
+    QTest::newRow("German, point on the key") << "," << int(Qt::Key_Period) << "."
+                                              << "1,5";
+    QTest::newRow("German, comma on the key") << "," << int(Qt::Key_Comma) << ","
+                                              << "1,5";
+    QTest::newRow("English, comma on the key") << "." << int(Qt::Key_Comma) << ","
+                                               << "1.5";
+    QTest::newRow("English, point on the key") << "." << int(Qt::Key_Period) << "."
+                                               << "1.5";
+}
+
+void FrmMainTest::keypadDecimalKeyTypesTheUserSeparator()
+{
+    QFETCH(QString, decimal);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, arrives);
+    open(conversion::NumberFormat{decimal.toStdString(), decimal == "," ? "." : ","});
+    auto* entry = find<QLineEdit>("txtCFM");
+    testsupport::typeText(entry, QStringLiteral("1"));
+    QTest::sendKeyEvent(QTest::Click, entry, static_cast<Qt::Key>(key), text, Qt::KeypadModifier);
+    testsupport::typeText(entry, QStringLiteral("5"));
+    QCOMPARE(entry->text(), arrives);
+    // The main keyboard's point and comma stay as they are: the one that is not the user's
+    // separator is discarded.
+    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Period, QStringLiteral("."), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Comma, QStringLiteral(","), Qt::NoModifier);
+    QCOMPARE(entry->text(), arrives + decimal);
 }
 
 void FrmMainTest::editingKeysKeepWorking()
