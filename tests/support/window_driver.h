@@ -43,12 +43,13 @@ public:
     // Whether the window opened last is still open (Beenden closes it).
     virtual bool isOpen() = 0;
 
-    // Gives the named control the focus as a click would, then types each character as a key
-    // press of the keyboard, one after the other.
+    // Gives the named text box the focus with its whole text selected, as Tab leaves it, then
+    // types each character as a key press of the keyboard, one after the other: the first
+    // character that passes replaces the text.
     virtual void type(std::string_view control, std::string_view characters) = 0;
     // Types into whatever has the focus.
     virtual void typeHere(std::string_view characters) = 0;
-    // Presses and releases a key where the focus is.
+    // Presses and releases a key where the focus is, or in the menu that is open.
     virtual void press(Key key) = 0;
     // Clicks a command button, or chooses a menu item from its menu with the mouse. A click
     // that shows a message box returns once the box is up, or once it was answered.
