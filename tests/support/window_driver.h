@@ -31,6 +31,7 @@ struct MessageSeen {
     std::string title;
     std::string prompt;
     toolkit::MessageIcon icon = toolkit::MessageIcon::Information;
+    int buttons = 0; // how many buttons it offered
 };
 
 class WindowDriver {
