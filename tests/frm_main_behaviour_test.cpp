@@ -215,6 +215,7 @@ TEST_P(Warning, NamesTheFaultAndTheProgramGoesOn)
     const MessageSeen seen = message();
     EXPECT_EQ(seen.title, "Ventarion");
     EXPECT_EQ(seen.icon, toolkit::MessageIcon::Warning);
+    EXPECT_EQ(seen.buttons, 1);
     EXPECT_NE(seen.prompt.find(GetParam().says), std::string::npos) << seen.prompt;
     EXPECT_EQ(driver->text("txtKubik"), GetParam().typed);
     EXPECT_EQ(driver->text("txtKubik2"), "59");
@@ -248,6 +249,7 @@ TEST_F(FrmMainBehaviour, AboutShowsTheSameBoxTwice)
         const MessageSeen seen = message();
         EXPECT_EQ(seen.title, "About");
         EXPECT_EQ(seen.icon, toolkit::MessageIcon::Information);
+        EXPECT_EQ(seen.buttons, 1);
         EXPECT_EQ(seen.prompt, "Brisholm Software\n"
                                "Autor: Jonas Brisholm\n"
                                "E-Mail: " VENTARION_EMAIL "\n"

@@ -69,8 +69,8 @@ public:
     QtWindowDriver()
     {
         toolkit::qt::watchMessageBoxes([this](QMessageBox& box) {
-            m_messages.push_back(
-                {box.windowTitle().toStdString(), box.text().toStdString(), iconOf(box)});
+            m_messages.push_back({box.windowTitle().toStdString(), box.text().toStdString(),
+                                  iconOf(box), static_cast<int>(box.buttons().size())});
             QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
         });
     }
