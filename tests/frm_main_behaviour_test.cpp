@@ -265,7 +265,6 @@ TEST_F(FrmMainBehaviour, BeendenClosesTheWindow)
     driver->type("txtCFM", "123");
     driver->click("cmdBeenden");
     EXPECT_FALSE(driver->isOpen());
-    EXPECT_EQ(driver->text("txtCFM2"), "0");
     EXPECT_FALSE(driver->messageWaiting());
 }
 

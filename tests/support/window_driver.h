@@ -41,7 +41,8 @@ public:
     // Opens a new frmMain in the format, active and with the focus where the program puts it;
     // the window opened before, if still open, is closed first.
     virtual void open(const conversion::NumberFormat& format) = 0;
-    // Whether the window opened last is still open (Beenden closes it).
+    // Whether the window opened last is still open (Beenden closes it). Once it is closed,
+    // only open(), isOpen() and messageWaiting() are called.
     virtual bool isOpen() = 0;
 
     // Gives the named text box the focus with its whole text selected, as Tab leaves it, then
