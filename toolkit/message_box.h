@@ -1,23 +1,20 @@
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
-class QMessageBox;
-class QWidget;
+#include <string_view>
 
 namespace toolkit {
 
-enum class MessageIcon { Information, Warning, Critical };
+class Window;
 
-// Shows a modal message box with one OK button and returns once it is dismissed. A carriage
-// return with a line feed in the prompt breaks the line.
-void showMessage(QWidget* parent, const QString& prompt, const QString& title, MessageIcon icon);
+// The icon codes of a message box, as the platform numbers them.
+enum class MessageIcon : int {
+    Critical = 16,
+    Warning = 48,
+    Information = 64,
+};
 
-// Tests answer the message boxes here: the watcher gets each box once it is up and waiting
-// for the user, from within the box's own event loop. An empty watcher watches nothing.
-using MessageBoxWatcher = std::function<void(QMessageBox& box)>;
-void watchMessageBoxes(MessageBoxWatcher watcher);
+// Shows a modal message box with one OK button over the owner (or none) and returns once it
+// is dismissed. A carriage return with a line feed in the prompt breaks the line.
+void showMessage(Window* owner, std::string_view prompt, std::string_view title, MessageIcon icon);
 
 } // namespace toolkit

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QString>
-
 #include <string>
 
 namespace toolkit {
 
-// The separators and the digit grouping of a regional number format. The grouping is in the
-// form the C library's localeconv() gives it: the group sizes of the whole part from the
-// right, one per character; the last size repeats, CHAR_MAX ends grouping, and an empty
-// grouping groups nothing.
+// The separators and the digit grouping of a regional number format. Both separators are
+// UTF-8. The grouping is in the form the C library's localeconv() gives it: the group sizes
+// of the whole part from the right, one per character; the last size repeats, CHAR_MAX ends
+// grouping, and an empty grouping groups nothing.
 struct RegionalNumberFormat {
-    QString decimalSeparator;
-    QString groupSeparator;
+    std::string decimalSeparator;
+    std::string groupSeparator;
     std::string grouping;
 };
 

@@ -1,25 +1,72 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include "toolkit/controls.h"
 
-class QWidget;
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace toolkit {
 
-// A fixed single border with the close box only: no minimise or maximise box, no resizing.
-// Call once the window has its final size.
-void fixWindowFrame(QWidget* window);
+// A top-level menu of a window's menu bar. "&" in a caption marks the access key.
+class Menu {
+public:
+    class Native;
 
-// Where a frame of this size goes in the screen's free area: in the middle, or at the area's
-// left or top edge where it is wider or taller than the area, so that the title bar and the
-// menu bar stay within reach.
-QPoint centredFramePosition(QSize frame, QRect area) noexcept;
+    explicit Menu(std::unique_ptr<Native> native);
+    ~Menu();
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
 
-// Opens the window with its whole frame, title bar included, centred on the screen it opens
-// on. Call before the window is shown; once the window manager has framed it, it is centred
-// again with the frame's real size.
-void centreOnScreen(QWidget* window);
+    // Adds an item at the menu's end; click runs when the user chooses it.
+    void addItem(std::string_view name, std::string_view caption, std::function<void()> click);
+
+    Native& native() const noexcept { return *m_native; }
+
+private:
+    std::unique_ptr<Native> m_native;
+};
+
+// A program window with a fixed single border and the close box only (no minimise or
+// maximise box, no resizing), its menu bar and its controls, and the program's icon. It opens
+// centred on the screen. Closing it, by close() or by the close box, unloads it; unloading
+// the program's last window ends the program.
+class Window {
+public:
+    class Native;
+
+    // The client area below the menu bar has this size in twips; controls without a font of
+    // their own use the window's.
+    Window(std::string_view name, std::string_view caption, int clientWidth, int clientHeight,
+           const Font& font);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Each control is created in the client area, at its place in twips, named as given. A
+    // control created without a font uses the window's.
+    Label& addLabel(std::string_view name, std::string_view caption, Twips place,
+                    LabelSizing sizing, const Font* font = nullptr);
+    TextBox& addTextBox(std::string_view name, Twips place, const Font* font = nullptr);
+    CommandButton& addCommandButton(std::string_view name, std::string_view caption, Twips place);
+    ComboBox& addComboBox(std::string_view name, Twips place);
+    Menu& addMenu(std::string_view name, std::string_view caption);
+
+    // The order in which Tab moves the focus; controls not named take no focus by Tab.
+    void setTabOrder(std::initializer_list<Control*> order);
+
+    // Shows the window, centred on the screen, with the focus where the program put it (by
+    // default the first control of the tab order). Call once.
+    void show();
+    // Unloads the window.
+    void close();
+
+    Native& native() const noexcept { return *m_native; }
+
+private:
+    std::unique_ptr<Native> m_native;
+};
 
 } // namespace toolkit

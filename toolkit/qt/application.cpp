@@ -1,14 +1,16 @@
-#include "toolkit/application.h"
+#include "toolkit/qt/application.h"
 
-#include "toolkit/fonts.h"
-#include "toolkit/message_box.h"
+#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/message_box.h"
+#include "toolkit/qt/native.h"
 
 #include <QAccessible>
 #include <QTranslator>
 
+#include <cstdio>
 #include <cstdlib>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 namespace {
 
@@ -33,13 +35,6 @@ void installGermanTranslation(QCoreApplication& app)
         delete translator;
 }
 
-// Settings that Qt reads when its application object is made; passes argc on.
-int& beforeQt(int& argc)
-{
-    chooseFontEngine();
-    return argc;
-}
-
 } // namespace
 
 void setUpApplication(QCoreApplication& app, const QString& wineFonts)
@@ -53,7 +48,8 @@ void setUpApplication(QCoreApplication& app, const QString& wineFonts)
 }
 
 // WarmUp is the first base, so its work starts before Qt's.
-Application::Application(int& argc, char** argv) : WarmUp(), QApplication(beforeQt(argc), argv)
+Application::Application(int& argc, char** argv, toolkit::Application& owner)
+    : WarmUp(), QApplication(argc, argv), m_owner(owner)
 {
     // Qt lists the fonts on the first use of one, and its accessibility bridge asks the
     // session bus whether a screen reader runs on the first change of a text. Neither needs
@@ -68,13 +64,14 @@ Application::Application(int& argc, char** argv) : WarmUp(), QApplication(before
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    return guarded([&] { return QApplication::notify(receiver, event); }, false);
+    return m_owner.guarded([&] { return QApplication::notify(receiver, event); }, false);
 }
 
 void Application::reportUnhandledFailure(const QString& detail)
 {
     if (m_failed)
-        std::_Exit(kFailureExitCode); // failed again while reporting: nothing left to trust
+        std::_Exit(toolkit::Application::kFailureExitCode); // failed again while reporting: nothing
+                                                            // left to trust
     m_failed = true;
 
     QString prompt = QStringLiteral("Laufzeitfehler: Im Programm ist ein unerwarteter Fehler "
@@ -82,7 +79,47 @@ void Application::reportUnhandledFailure(const QString& detail)
     if (!detail.isEmpty())
         prompt += QStringLiteral("\r\n\r\n") + detail;
     showMessage(activeWindow(), prompt, applicationName(), MessageIcon::Critical);
-    exit(kFailureExitCode);
+    exit(toolkit::Application::kFailureExitCode);
+}
+
+} // namespace toolkit::qt
+
+namespace toolkit {
+
+Application::Native::Native(int& argc, char** argv, Application& owner)
+{
+    if (!m_display.missing())
+        m_application = std::make_unique<qt::Application>(argc, argv, owner);
+}
+
+Application::Application(int& argc, char** argv)
+    : m_native(std::make_unique<Native>(argc, argv, *this))
+{
+}
+
+Application::~Application() = default;
+
+bool Application::started() const noexcept
+{
+    return m_native->application() != nullptr;
+}
+
+int Application::exec()
+{
+    return QApplication::exec();
+}
+
+void Application::reportUnhandledFailure(std::string_view detail)
+{
+    qt::Application* application = m_native->application();
+    if (!application) {
+        // Without a display there is no window to say it in.
+        std::fprintf(stderr, "ventarion: Laufzeitfehler: %.*s\n", static_cast<int>(detail.size()),
+                     detail.data());
+        std::_Exit(kFailureExitCode);
+    }
+    application->reportUnhandledFailure(
+        QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
 }
 
 } // namespace toolkit

@@ -1,4 +1,4 @@
-#include "toolkit/window.h"
+#include "toolkit/qt/window_place.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 namespace {
 
@@ -74,4 +74,4 @@ void centreOnScreen(QWidget* window)
     new CentreOnceFramed(window);
 }
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -1,0 +1,187 @@
+#include "toolkit/window.h"
+
+#include "toolkit/qt/combo_box.h"
+#include "toolkit/qt/command_button.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/text.h"
+#include "toolkit/qt/text_box.h"
+#include "toolkit/qt/twips.h"
+#include "toolkit/qt/window_place.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QShortcut>
+
+#include "resources/icons/ventarion.xpm"
+
+namespace toolkit {
+
+namespace {
+
+// The calculator picture, compiled in so that nothing is read or decoded at start: 32 x 32
+// and, pixel for pixel, twice its size for title bars on high-DPI screens.
+QIcon programIcon()
+{
+    const QImage picture(ventarion_xpm);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(picture));
+    icon.addPixmap(QPixmap::fromImage(
+        picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
+}
+
+QFont qtFont(const Font& font)
+{
+    QFont made(qt::fromUtf8(font.name));
+    made.setPointSizeF(font.pointSize);
+    made.setBold(font.bold);
+    return made;
+}
+
+// The control over a widget just made in the window's client area.
+template <typename Made>
+Made& keepControl(Window::Native& window, std::string_view name, QWidget* widget, const Font* font)
+{
+    widget->setObjectName(qt::fromUtf8(name));
+    if (font)
+        widget->setFont(qtFont(*font));
+    return window.keep(
+        std::make_unique<Made>(std::string(name), std::make_unique<Control::Native>(*widget)));
+}
+
+// F10 opens the menu bar's first menu, as in a desktop's other programs.
+void openMenusWithF10(QMainWindow& window)
+{
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &window);
+    QObject::connect(f10, &QShortcut::activated, &window, [&window] {
+        QMenuBar* bar = window.menuBar();
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().front());
+    });
+}
+
+} // namespace
+
+Menu::Menu(std::unique_ptr<Native> native) : m_native(std::move(native)) {}
+
+Menu::~Menu() = default;
+
+void Menu::addItem(std::string_view name, std::string_view caption, std::function<void()> click)
+{
+    QAction* item = m_native->menu().addAction(qt::fromUtf8(caption));
+    item->setObjectName(qt::fromUtf8(name));
+    QObject::connect(item, &QAction::triggered, item, [click = std::move(click)] { click(); });
+}
+
+Window::Native::Native(std::unique_ptr<QMainWindow> window, QWidget& client) noexcept
+    : m_window(std::move(window)), m_client(client)
+{
+}
+
+Window::Native::~Native() = default;
+
+Window::Window(std::string_view name, std::string_view caption, int clientWidth, int clientHeight,
+               const Font& font)
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setObjectName(qt::fromUtf8(name));
+    window->setWindowTitle(qt::fromUtf8(caption));
+    window->setWindowIcon(programIcon());
+    window->setFont(qtFont(font));
+
+    auto* client = new QWidget(window.get());
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(qt::twipsToPixels(clientWidth), qt::twipsToPixels(clientHeight));
+    window->setCentralWidget(client);
+    openMenusWithF10(*window);
+
+    m_native = std::make_unique<Native>(std::move(window), *client);
+}
+
+Window::~Window() = default;
+
+Label& Window::addLabel(std::string_view name, std::string_view caption, Twips place,
+                        LabelSizing sizing, const Font* font)
+{
+    auto* label = new QLabel(qt::fromUtf8(caption), &m_native->client());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label& made = keepControl<Label>(*m_native, name, label, font);
+    if (sizing == LabelSizing::WrapInBox) {
+        label->setWordWrap(true);
+        qt::placeTwips(label, place);
+    } else {
+        qt::placeAutoSize(label, place);
+    }
+    return made;
+}
+
+TextBox& Window::addTextBox(std::string_view name, Twips place, const Font* font)
+{
+    auto* box = new qt::TextBox(&m_native->client());
+    TextBox& made = keepControl<TextBox>(*m_native, name, box, font);
+    qt::placeTwips(box, place);
+    return made;
+}
+
+CommandButton& Window::addCommandButton(std::string_view name, std::string_view caption,
+                                        Twips place)
+{
+    auto* button = new qt::CommandButton(qt::fromUtf8(caption), &m_native->client());
+    CommandButton& made = keepControl<CommandButton>(*m_native, name, button, nullptr);
+    qt::placeTwips(button, place);
+    return made;
+}
+
+ComboBox& Window::addComboBox(std::string_view name, Twips place)
+{
+    auto* box = new qt::ComboBox(&m_native->client());
+    ComboBox& made = keepControl<ComboBox>(*m_native, name, box, nullptr);
+    qt::placeTwips(box, place);
+    return made;
+}
+
+Menu& Window::addMenu(std::string_view name, std::string_view caption)
+{
+    QMenuBar* bar = m_native->window().menuBar();
+    if (bar->actions().isEmpty()) {
+        // The menu bar keeps the desktop's menu font, like any other program's.
+        bar->setFont(QApplication::font(bar));
+    }
+    QMenu* menu = bar->addMenu(qt::fromUtf8(caption));
+    menu->setObjectName(qt::fromUtf8(name));
+    return m_native->keep(std::make_unique<Menu>(std::make_unique<Menu::Native>(*menu)));
+}
+
+void Window::setTabOrder(std::initializer_list<Control*> order)
+{
+    QWidget* before = nullptr;
+    for (Control* control : order) {
+        QWidget* widget = &control->native().widget();
+        if (before)
+            QWidget::setTabOrder(before, widget);
+        before = widget;
+    }
+}
+
+void Window::show()
+{
+    QMainWindow& window = m_native->window();
+    qt::fixWindowFrame(&window);
+    qt::centreOnScreen(&window);
+    // The message boxes show the window's icon too.
+    QApplication::setWindowIcon(window.windowIcon());
+    window.show();
+    window.activateWindow();
+}
+
+void Window::close()
+{
+    m_native->window().close();
+}
+
+} // namespace toolkit
