@@ -57,8 +57,9 @@ const char* const kAboutPrompt = "Brisholm Software\r\n"
 // %1 is an example decimal number in the user's format.
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
                                 "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder %1.";
-const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie eine Zahl zwischen "
-                              "-2147483648 und 2147483647 ein.";
+// Both ends of the range: a number too small is as much out of it as one too large.
+const char* const kOutOfRange = "Die Zahl liegt außerhalb des Bereichs.\r\n\r\nBitte geben Sie "
+                                "eine Zahl zwischen -2147483648 und 2147483647 ein.";
 
 // Where the platform names a combo box by its text, the label "Vorgespeicherte Werte" names it.
 const char* const kNameLüfter = "Vorgespeicherte Werte";
@@ -380,7 +381,7 @@ void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double 
 
     const QString prompt =
         failure == conversion::ReadError::Overflow
-            ? text(kTooLarge)
+            ? text(kOutOfRange)
             : text(kNotANumber).arg(text(conversion::localNumberText("32,4", m_format)));
     toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
                          toolkit::MessageIcon::Warning);

@@ -532,16 +532,22 @@ void FrmMainTest::writtenBoxesShowTheirBeginning()
 void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("says");
-    QTest::newRow("lone comma") << QStringLiteral(",") << QStringLiteral("keine Zahl");
-    QTest::newRow("two commas") << QStringLiteral("1,,2") << QStringLiteral("keine Zahl");
-    QTest::newRow("too large") << QStringLiteral("1E+0912") << QStringLiteral("zu groß");
+    QTest::addColumn<QStringList>("says");
+    const QStringList notANumber{QStringLiteral("keine Zahl")};
+    const QStringList outOfRange{QStringLiteral("Die Zahl liegt außerhalb des Bereichs."),
+                                 QStringLiteral("zwischen -2147483648 und 2147483647")};
+    QTest::newRow("lone comma") << QStringLiteral(",") << notANumber;
+    QTest::newRow("two commas") << QStringLiteral("1,,2") << notANumber;
+    QTest::newRow("English decimal below one") << QStringLiteral("0.589") << notANumber;
+    QTest::newRow("too large") << QStringLiteral("1E+0912") << outOfRange;
+    QTest::newRow("just too large") << QStringLiteral("2147483648") << outOfRange;
+    QTest::newRow("just too small") << QStringLiteral("-2147483649") << outOfRange;
 }
 
 void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, says);
+    QFETCH(QStringList, says);
     auto* entry = find<QLineEdit>("txtKubik");
     auto* result = find<QLineEdit>("txtKubik2");
     entry->setText(QStringLiteral("100"));
@@ -553,7 +559,9 @@ void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
     VERIFY_MESSAGE_BOX("Ventarion");
     QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(message.buttons, 1);
-    QVERIFY2(message.text.contains(says), qPrintable(message.text));
+    for (const QString& part : says)
+        QVERIFY2(message.text.contains(part),
+                 qPrintable(QStringLiteral("expected \"%1\" in: %2").arg(part, message.text)));
     QVERIFY(!message.text.contains(QLatin1Char('\r')));
     QVERIFY(message.role == QAccessible::AlertMessage || message.role == QAccessible::Dialog);
     QCOMPARE(message.spoken, message.text);
