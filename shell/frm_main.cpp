@@ -281,6 +281,8 @@ void frmMain::createRow(const Row& row)
     label->setBuddy(entry);
     entry->setKeyPressHandler(
         [this, &row](std::int16_t& KeyAscii) { (this->*row.handlers.keyPress)(KeyAscii); });
+    // The keypad's decimal key types the user's decimal separator, whichever the layout has.
+    entry->setKeypadDecimalCode(m_decimalKey);
     this->*controls.entry = entry;
 
     toolkit::TextBox* result = makeBox(client, ("txt" + name + "2").c_str());

@@ -73,6 +73,8 @@ private slots:
     void filtersWhatIsTyped();
     void typesTheUserDecimalSeparator_data();
     void typesTheUserDecimalSeparator();
+    void keypadDecimalKeyTypesTheUserSeparator_data();
+    void keypadDecimalKeyTypesTheUserSeparator();
     void keyThatTypesNothingChangesNothing_data();
     void keyThatTypesNothingChangesNothing();
     void editingKeysKeepWorking();
@@ -641,6 +643,66 @@ void FrmMainTest::typesTheUserDecimalSeparator()
     typeText(entry, typed);
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
     QCOMPARE(boxTexts(window.get()), boxes);
+}
+
+void FrmMainTest::keypadDecimalKeyTypesTheUserSeparator_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("arrives");
+    const struct {
+        const char* name;
+        const char* decimal;
+        const char* group;
+        Qt::Key key;
+        const char* text; // what the keyboard layout writes with the key
+        Qt::KeyboardModifiers modifiers;
+        const char* arrives;
+    } rows[] = {
+        {"German, US layout", ",", ".", Qt::Key_Period, ".", Qt::KeypadModifier, "1,5"},
+        {"German, German layout", ",", ".", Qt::Key_Comma, ",", Qt::KeypadModifier, "1,5"},
+        {"English, German layout", ".", ",", Qt::Key_Comma, ",", Qt::KeypadModifier, "1.5"},
+        {"English, US layout", ".", ",", Qt::Key_Period, ".", Qt::KeypadModifier, "1.5"},
+        {"Swiss, US layout", ".", "\u2019", Qt::Key_Period, ".", Qt::KeypadModifier, "1.5"},
+        // The main keyboard's keys stay as the filter has them.
+        {"German, main point", ",", ".", Qt::Key_Period, ".", Qt::NoModifier, "15"},
+        {"English, main comma", ".", ",", Qt::Key_Comma, ",", Qt::NoModifier, "15"},
+        {"German, Ctrl+keypad decimal", ",", ".", Qt::Key_Period, ".",
+         Qt::KeypadModifier | Qt::ControlModifier, "15"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString::fromUtf8(row.decimal) << QString::fromUtf8(row.group)
+                                << static_cast<int>(row.key) << QString::fromUtf8(row.text)
+                                << static_cast<int>(row.modifiers.toInt())
+                                << QString::fromUtf8(row.arrives);
+}
+
+void FrmMainTest::keypadDecimalKeyTypesTheUserSeparator()
+{
+    QFETCH(QString, decimal);
+    QFETCH(QString, group);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, arrives);
+    window = std::make_unique<shell::frmMain>(
+        conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    for (const char* name : {"txtCFM", "txtKubik"}) {
+        auto* entry = find<QLineEdit>(name);
+        entry->clear();
+        QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_1, QStringLiteral("1"),
+                            Qt::KeypadModifier);
+        QTest::sendKeyEvent(QTest::Click, entry, static_cast<Qt::Key>(key), text,
+                            Qt::KeyboardModifiers::fromInt(modifiers));
+        QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_5, QStringLiteral("5"),
+                            Qt::KeypadModifier);
+        QCOMPARE(entry->text(), arrives);
+    }
 }
 
 void FrmMainTest::keyThatTypesNothingChangesNothing_data()

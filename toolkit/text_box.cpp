@@ -121,6 +121,11 @@ void TextBox::setTypingMaxLength(int length)
     m_typingMaxLength = length;
 }
 
+void TextBox::setKeypadDecimalCode(std::int16_t code)
+{
+    m_keypadDecimal = code;
+}
+
 void TextBox::focusWithTextSelected()
 {
     setFocus();
@@ -174,7 +179,14 @@ void TextBox::keyPressEvent(QKeyEvent* event)
 
     const bool control = (*typed > 0 && *typed < 32) || *typed == kCtrlBackspace;
     if (!control) {
-        const QString accepted = filterTyped(event->text());
+        // The keypad's decimal key writes "." or "," as the layout has it (KP_Decimal,
+        // KP_Separator); here it types the code it was given.
+        const bool keypadDecimal =
+            m_keypadDecimal != 0 && (event->modifiers() & Qt::KeypadModifier) &&
+            (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+        const QString accepted =
+            filterTyped(keypadDecimal ? QString(QChar(static_cast<std::uint16_t>(m_keypadDecimal)))
+                                      : event->text());
         if (!accepted.isEmpty() && accepted.size() <= roomForTyping())
             insert(accepted);
         return;

@@ -23,6 +23,10 @@ public:
 
     void setKeyPressHandler(KeyPressHandler handler);
     void setTypingMaxLength(int length);
+    // The character code that the numeric keypad's decimal key types, whatever the keyboard
+    // layout writes with it, as spreadsheets let it type the regional decimal separator. The
+    // code goes through the key-press handler like any other. 0 leaves the key as it is.
+    void setKeypadDecimalCode(std::int16_t code);
 
     // Makes this the window's focus with its whole text selected, as Tab leaves a box, so that
     // the first key typed replaces the text.
@@ -65,7 +69,8 @@ private:
     bool m_fitting = false;
 
     KeyPressHandler m_keyPress;
-    int m_typingMaxLength = 0; // 0: no limit
+    int m_typingMaxLength = 0;        // 0: no limit
+    std::int16_t m_keypadDecimal = 0; // 0: as the layout writes it
 };
 
 } // namespace toolkit
