@@ -98,6 +98,7 @@ private slots:
 
     void screenReaderTellsControlsApart();
     void screenReaderReadsResults();
+    void screenReaderNamesTheFocusedFanList();
     void spaceAndEnterPressTheFocusedButton_data();
     void spaceAndEnterPressTheFocusedButton();
 
@@ -1189,6 +1190,33 @@ void FrmMainTest::screenReaderReadsResults()
     QCOMPARE(result->textInterface()->text(0, result->textInterface()->characterCount()),
              QStringLiteral("10016"));
     QCOMPARE(result->text(QAccessible::Value), QStringLiteral("10016"));
+}
+
+void FrmMainTest::screenReaderNamesTheFocusedFanList()
+{
+    // When the list takes the focus, its text part is the focus that a screen reader is told
+    // of and announces.
+    auto* list = find<QComboBox>("cmbLüfter");
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QAccessibleInterface* part = QAccessible::queryAccessibleInterface(list)->focusChild();
+    QVERIFY(part);
+    QCOMPARE(part->object(), list->lineEdit());
+    QCOMPARE(part->text(QAccessible::Name), QStringLiteral("Vorgespeicherte Werte"));
+    const auto relations = part->relations();
+    QCOMPARE(relations.size(), 1);
+    QCOMPARE(relations.front().second, QAccessible::Label);
+    QCOMPARE(relations.front().first->object(), find<QLabel>("lblWerte"));
+    // Its text reads, and edits, as any text box's.
+    QVERIFY(part->state().editable);
+    QAccessibleTextInterface* text = part->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Lüfter auswählen..."));
+    QCOMPARE(part->text(QAccessible::Value), QStringLiteral("Lüfter auswählen..."));
+    QVERIFY(part->editableTextInterface());
+    part->editableTextInterface()->replaceText(0, 6, QStringLiteral("Ein"));
+    QCOMPARE(list->currentText(), QStringLiteral("Ein auswählen..."));
+    QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("0")); // no pick, no conversion
 }
 
 void FrmMainTest::spaceAndEnterPressTheFocusedButton_data()
