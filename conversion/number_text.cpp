@@ -17,20 +17,42 @@ bool isDigit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-// Blanks around a number: what a paste from a terminal or a spreadsheet cell brings along.
-bool isBlank(char c) noexcept
+constexpr std::string_view kMinusSign = "\u2212";
+constexpr std::string_view kNoBreakSpace = "\u00a0";
+constexpr std::string_view kNarrowNoBreakSpace = "\u202f";
+constexpr std::string_view kApostrophe = "'";
+constexpr std::string_view kRightSingleQuotationMark = "\u2019";
+
+// Blanks around a number: what a paste from a terminal, a spreadsheet cell, a web page or a
+// right-to-left document brings along. The marks among them are invisible: direction marks,
+// zero-width space, word joiner and the byte order mark.
+constexpr std::string_view kBlanks[] = {
+    " ",      "\t",     "\r",     "\n",     kNoBreakSpace, kNarrowNoBreakSpace,
+    "\u200e", "\u200f", "\u061c", "\u200b", "\u2060",      "\ufeff",
+};
+
+// The length of the blank that starts text, or 0.
+std::size_t blankAtStart(std::string_view text) noexcept
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    for (const std::string_view blank : kBlanks)
+        if (text.starts_with(blank))
+            return blank.size();
+    return 0;
+}
+
+// The length of the blank that ends text, or 0.
+std::size_t blankAtEnd(std::string_view text) noexcept
+{
+    for (const std::string_view blank : kBlanks)
+        if (text.ends_with(blank))
+            return blank.size();
+    return 0;
 }
 
 bool startsWith(std::string_view text, std::size_t pos, std::string_view prefix) noexcept
 {
     return !prefix.empty() && text.substr(pos).starts_with(prefix);
 }
-
-constexpr std::string_view kMinusSign = "\u2212";
-constexpr std::string_view kNoBreakSpace = "\u00a0";
-constexpr std::string_view kNarrowNoBreakSpace = "\u202f";
 
 // The spaces that a regional format may group digits with.
 bool isSpace(std::string_view separator) noexcept
@@ -42,21 +64,27 @@ bool isSpace(std::string_view separator) noexcept
     return std::find(std::begin(kSpaces), std::end(kSpaces), separator) != std::end(kSpaces);
 }
 
-// What stands for the group separator in a text: the format's own and, where that is a space,
-// both no-break spaces, which pasted texts group with as often.
+// What stands for the group separator in a text: the format's own and the marks that people
+// type or paste for it. Where it is a space, the space bar's space and both no-break spaces;
+// where it is an apostrophe, the keyboard's and the typographic one.
 struct GroupMarks {
-    explicit GroupMarks(const NumberFormat& format) : own(format.groupSeparator)
+    explicit GroupMarks(const NumberFormat& format) : marks{format.groupSeparator}
     {
-        if (isSpace(own)) {
-            noBreak = kNoBreakSpace;
-            narrowNoBreak = kNarrowNoBreakSpace;
+        if (isSpace(format.groupSeparator)) {
+            marks[1] = " ";
+            marks[2] = kNoBreakSpace;
+            marks[3] = kNarrowNoBreakSpace;
+        } else if (format.groupSeparator == kRightSingleQuotationMark ||
+                   format.groupSeparator == kApostrophe) {
+            marks[1] = kApostrophe;
+            marks[2] = kRightSingleQuotationMark;
         }
     }
 
     // The length of the mark that starts text at pos, or 0.
     std::size_t at(std::string_view text, std::size_t pos) const noexcept
     {
-        for (const std::string_view mark : {own, noBreak, narrowNoBreak})
+        for (const std::string_view mark : marks)
             if (startsWith(text, pos, mark))
                 return mark.size();
         return 0;
@@ -65,15 +93,13 @@ struct GroupMarks {
     // The length of the mark that ends text at pos, or 0.
     std::size_t before(std::string_view text, std::size_t pos) const noexcept
     {
-        for (const std::string_view mark : {own, noBreak, narrowNoBreak})
+        for (const std::string_view mark : marks)
             if (!mark.empty() && text.substr(0, pos).ends_with(mark))
                 return mark.size();
         return 0;
     }
 
-    std::string_view own;
-    std::string_view noBreak;
-    std::string_view narrowNoBreak;
+    std::array<std::string_view, 4> marks;
 };
 
 // Cuts exponents far beyond any double's range down to a size that cannot overflow an int.
@@ -98,13 +124,11 @@ struct Scan {
 
 std::string_view withoutBlanks(std::string_view text) noexcept
 {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
+    while (const std::size_t blank = blankAtStart(text))
+        text.remove_prefix(blank);
+    while (const std::size_t blank = blankAtEnd(text))
+        text.remove_suffix(blank);
+    return text;
 }
 
 // Takes a sign if one comes next; returns '+' or '-' for it, or 0.
@@ -131,8 +155,8 @@ int groupSize(std::string_view grouping, std::size_t index) noexcept
 }
 
 // Whether a whole part with group marks between its digits has them just where the format
-// puts them: every group but the leftmost at its full size, the leftmost not above it, and no
-// mark beyond where grouping ends.
+// puts them: every group but the leftmost at its full size, the leftmost not above it and not
+// all zeros, and no mark beyond where grouping ends.
 bool groupedAsTheFormat(std::string_view whole, const GroupMarks& marks,
                         std::string_view grouping) noexcept
 {
@@ -144,11 +168,23 @@ bool groupedAsTheFormat(std::string_view whole, const GroupMarks& marks,
         const std::size_t run = end - start;
         const int size = groupSize(grouping, index);
         if (start == 0)
-            return size == 0 || run <= static_cast<std::size_t>(size);
+            return (size == 0 || run <= static_cast<std::size_t>(size)) &&
+                   whole.substr(0, run).find_first_not_of('0') != std::string_view::npos;
         if (size == 0 || run != static_cast<std::size_t>(size))
             return false;
         end = start - marks.before(whole, start);
     }
+}
+
+// The length of the decimal separator that comes next, the format's or the platform's own,
+// or 0.
+std::size_t decimalSeparatorAt(const Scan& scan, const NumberFormat& format) noexcept
+{
+    for (const std::string_view separator : {std::string_view(format.decimalSeparator),
+                                             std::string_view(format.platformDecimalSeparator)})
+        if (scan.at(separator))
+            return separator.size();
+    return 0;
 }
 
 // The digits before the decimal separator: plain, or grouped as the format groups them. A
@@ -170,7 +206,7 @@ bool readWholePart(Scan& scan, const NumberFormat& format)
             continue;
         }
         const std::size_t mark =
-            scan.at(format.decimalSeparator) ? 0 : marks.at(scan.text, scan.pos);
+            decimalSeparatorAt(scan, format) != 0 ? 0 : marks.at(scan.text, scan.pos);
         if (mark == 0)
             break;
         const std::size_t next = scan.pos + mark;
@@ -188,9 +224,10 @@ bool readWholePart(Scan& scan, const NumberFormat& format)
 // The decimal separator and the digits behind it, if the separator comes next.
 void readFraction(Scan& scan, const NumberFormat& format)
 {
-    if (!scan.at(format.decimalSeparator))
+    const std::size_t separator = decimalSeparatorAt(scan, format);
+    if (separator == 0)
         return;
-    scan.pos += format.decimalSeparator.size();
+    scan.pos += separator;
     scan.plain.push_back('.');
     while (scan.atDigit()) {
         const char c = scan.text[scan.pos++];
@@ -378,8 +415,20 @@ NumberFormat typableFormat(std::string_view decimalSeparator, std::string_view g
     const bool typable = decimalSeparator.size() == 1 && c > ' ' && c < 0x7f && !isDigit(c) &&
                          !letter && c != '+' && c != '-';
     const std::string_view fallback = groupSeparator == "." ? "," : ".";
-    return {std::string(typable ? decimalSeparator : fallback), std::string(groupSeparator),
-            std::string(grouping)};
+    if (typable)
+        return {std::string(decimalSeparator), std::string(groupSeparator), std::string(grouping)};
+    // The platform's own separator still reads in a paste where it is one character that
+    // cannot be mistaken for anything else in a number text.
+    const bool oneCharacter =
+        decimalSeparator.size() >= 2 && decimalSeparator.size() <= 4 &&
+        static_cast<unsigned char>(c) >= 0xc0 &&
+        std::all_of(decimalSeparator.begin() + 1, decimalSeparator.end(),
+                    [](char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; });
+    const bool distinct = oneCharacter && !isSpace(decimalSeparator) &&
+                          blankAtStart(decimalSeparator) == 0 && decimalSeparator != kMinusSign &&
+                          decimalSeparator != groupSeparator;
+    return {std::string(fallback), std::string(groupSeparator), std::string(grouping),
+            distinct ? std::string(decimalSeparator) : std::string()};
 }
 
 } // namespace conversion

@@ -11,10 +11,16 @@ namespace conversion {
 // library's localeconv() gives it: the sizes of the groups of the whole part from the right,
 // one per character; the last size repeats, CHAR_MAX (or a negative size) ends grouping, and
 // an empty grouping groups nothing. "\3" is groups of three, "\3\2" three then twos (en_IN).
+//
+// platformDecimalSeparator is the platform's own decimal separator where the program writes
+// and lets through another one because that one cannot be typed (U+066B in Arabic and Persian
+// formats, where the program uses the point): a pasted text in the format's own notation
+// reads with it as well. It is empty where the program uses the platform's separator.
 struct NumberFormat {
     std::string decimalSeparator;
     std::string groupSeparator;
     std::string grouping = "\3";
+    std::string platformDecimalSeparator{};
 };
 
 // The format that the program's own texts are written in.
@@ -27,7 +33,9 @@ inline NumberFormat germanFormat()
 // decimal separator must be one that the user can type, since the entry boxes let only it
 // through and the program writes it: a separator that is one ASCII character other than a
 // digit, a letter, a sign or a blank stays; any other (the Arabic U+066B, for one) becomes
-// the point, or the comma where the point groups digits.
+// the point, or the comma where the point groups digits. A replaced separator of one
+// character, other than a space or a sign and other than the group separator, is kept as
+// platformDecimalSeparator, so that pasted texts may still use it.
 NumberFormat typableFormat(std::string_view decimalSeparator, std::string_view groupSeparator,
                            std::string_view grouping);
 
@@ -45,12 +53,16 @@ template <typename T> struct ReadResult {
 };
 
 // Reads a number text: an optional sign ('+', '-' or the minus sign U+2212), the whole part,
-// at most one decimal separator with the fraction, and an optional exponent part ("1E+09",
-// "2,5e-3"). The whole part is either plain digits or grouped exactly as the format groups
-// it ("1.234.567", never "1.5" nor "12.34.567"); the fraction and the exponent are never
-// grouped. Where the group separator is a space of any kind, the no-break spaces U+00A0 and
-// U+202F group as well. Blanks around the number (space, tab, CR, LF) are ignored. The value
-// is the double nearest to the text.
+// at most one decimal separator (the format's, or the platform's own where the format keeps
+// one) with the fraction, and an optional exponent part ("1E+09", "2,5e-3"). The whole part
+// is either plain digits or grouped exactly as the format groups it ("1.234.567", never
+// "1.5" nor "12.34.567"), and a leftmost group of zeros is no grouping ("0.589" is a decimal
+// written the other way, not 589); the fraction and the exponent are never grouped. Where
+// the group separator is a space of any kind, the space, U+00A0 and U+202F group as well;
+// where it is an apostrophe, U+2019 and the keyboard's ' both do. Blanks around the number
+// are ignored: space, tab, CR, LF, the no-break spaces, and the invisible marks that web
+// pages and right-to-left texts carry (U+200E, U+200F, U+061C, U+200B, U+2060, U+FEFF). The
+// value is the double nearest to the text.
 ReadResult<double> readNumber(std::string_view text, const NumberFormat& format);
 
 // Rounds to the nearest whole number; a value exactly halfway goes to the even neighbour.

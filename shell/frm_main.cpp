@@ -41,8 +41,9 @@ const char* const kWarningTitle = VENTARION_NAME;
 // {} is an example decimal number in the user's format.
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
                                 "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder {}.";
-const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie eine Zahl zwischen "
-                              "-2147483648 und 2147483647 ein.";
+// Both ends of the range: a number too small is as much out of it as one too large.
+const char* const kOutOfRange = "Die Zahl liegt außerhalb des Bereichs.\r\n\r\nBitte geben Sie "
+                                "eine Zahl zwischen -2147483648 und 2147483647 ein.";
 
 // Where the platform names a combo box by its text, the label "Vorgespeicherte Werte" names it.
 const char* const kNameLüfter = "Vorgespeicherte Werte";
@@ -291,7 +292,7 @@ void frmMain::convert(std::size_t row)
 
     const std::string prompt =
         failure == conversion::ReadError::Overflow
-            ? std::string(kTooLarge)
+            ? std::string(kOutOfRange)
             : withExample(kNotANumber, conversion::localNumberText("32,4", m_format));
     toolkit::showMessage(&m_window, prompt, kWarningTitle, toolkit::MessageIcon::Warning);
     controls.entry.setFocus();

@@ -87,6 +87,7 @@ private slots:
 
     void screenReaderTellsControlsApart();
     void screenReaderReadsResults();
+    void screenReaderNamesTheFocusedFanList();
     void spaceAndEnterPressTheFocusedButton_data();
     void spaceAndEnterPressTheFocusedButton();
 
@@ -491,16 +492,22 @@ void FrmMainTest::writtenBoxesShowTheirBeginning()
 void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("says");
-    QTest::newRow("lone comma") << QStringLiteral(",") << QStringLiteral("keine Zahl");
-    QTest::newRow("two commas") << QStringLiteral("1,,2") << QStringLiteral("keine Zahl");
-    QTest::newRow("too large") << QStringLiteral("1E+0912") << QStringLiteral("zu groß");
+    QTest::addColumn<QStringList>("says");
+    const QStringList notANumber{QStringLiteral("keine Zahl")};
+    const QStringList outOfRange{QStringLiteral("Die Zahl liegt außerhalb des Bereichs."),
+                                 QStringLiteral("zwischen -2147483648 und 2147483647")};
+    QTest::newRow("lone comma") << QStringLiteral(",") << notANumber;
+    QTest::newRow("two commas") << QStringLiteral("1,,2") << notANumber;
+    QTest::newRow("English decimal below one") << QStringLiteral("0.589") << notANumber;
+    QTest::newRow("too large") << QStringLiteral("1E+0912") << outOfRange;
+    QTest::newRow("just too large") << QStringLiteral("2147483648") << outOfRange;
+    QTest::newRow("just too small") << QStringLiteral("-2147483649") << outOfRange;
 }
 
 void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, says);
+    QFETCH(QStringList, says);
     auto* entry = find<QLineEdit>("txtKubik");
     auto* result = find<QLineEdit>("txtKubik2");
     entry->setText(QStringLiteral("100"));
@@ -512,7 +519,9 @@ void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
     VERIFY_MESSAGE_BOX("Ventarion");
     QCOMPARE(message.icon, QMessageBox::Warning);
     QCOMPARE(message.buttons, 1);
-    QVERIFY2(message.text.contains(says), qPrintable(message.text));
+    for (const QString& part : says)
+        QVERIFY2(message.text.contains(part),
+                 qPrintable(QStringLiteral("expected \"%1\" in: %2").arg(part, message.text)));
     QVERIFY(!message.text.contains(QLatin1Char('\r')));
     QVERIFY(message.role == QAccessible::AlertMessage || message.role == QAccessible::Dialog);
     QCOMPARE(message.spoken, message.text);
@@ -983,6 +992,33 @@ void FrmMainTest::screenReaderReadsResults()
     QCOMPARE(result->textInterface()->text(0, result->textInterface()->characterCount()),
              QStringLiteral("10016"));
     QCOMPARE(result->text(QAccessible::Value), QStringLiteral("10016"));
+}
+
+void FrmMainTest::screenReaderNamesTheFocusedFanList()
+{
+    // When the list takes the focus, its text part is the focus that a screen reader is told
+    // of and announces.
+    auto* list = find<QComboBox>("cmbLüfter");
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QAccessibleInterface* part = QAccessible::queryAccessibleInterface(list)->focusChild();
+    QVERIFY(part);
+    QCOMPARE(part->object(), list->lineEdit());
+    QCOMPARE(part->text(QAccessible::Name), QStringLiteral("Vorgespeicherte Werte"));
+    const auto relations = part->relations();
+    QCOMPARE(relations.size(), 1);
+    QCOMPARE(relations.front().second, QAccessible::Label);
+    QCOMPARE(relations.front().first->object(), find<QLabel>("lblWerte"));
+    // Its text reads, and edits, as any text box's.
+    QVERIFY(part->state().editable);
+    QAccessibleTextInterface* text = part->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Lüfter auswählen..."));
+    QCOMPARE(part->text(QAccessible::Value), QStringLiteral("Lüfter auswählen..."));
+    QVERIFY(part->editableTextInterface());
+    part->editableTextInterface()->replaceText(0, 6, QStringLiteral("Ein"));
+    QCOMPARE(list->currentText(), QStringLiteral("Ein auswählen..."));
+    QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("0")); // no pick, no conversion
 }
 
 void FrmMainTest::spaceAndEnterPressTheFocusedButton_data()

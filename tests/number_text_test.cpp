@@ -95,7 +95,7 @@ const WholeCase kWholeCases[] = {
     {"french_narrow_space_grouping", kFrench, "1\u202f234,5", 1234, ReadError::None},
     {"french_no_break_space_grouping", kFrench, "1\u00a0234,5", 1234, ReadError::None},
     {"french_mixed_spaces", kFrench, "1\u00a0234\u202f567", 1234567, ReadError::None},
-    {"french_plain_space_is_no_group", kFrench, "1 234", 0, ReadError::NotANumber},
+    {"french_plain_space_groups_too", kFrench, "1 234", 1234, ReadError::None},
     {"no_break_space_where_the_point_groups", germanFormat(), "1\u00a0234", 0,
      ReadError::NotANumber},
     {"space_group_takes_no_break_spaces",
@@ -149,11 +149,74 @@ const WholeCase kGroupingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Grouping, TextToWhole, testing::ValuesIn(kGroupingCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Texts pasted from elsewhere: other people's digit grouping and decimal signs, and the
+// invisible characters that web pages and right-to-left documents put around a number.
+const NumberFormat kNorwegian{",", "\u00a0"};
+const NumberFormat kSwiss{".", "\u2019"};
+const NumberFormat kArabic = conversion::typableFormat("\u066b", "\u066c", "\3");
+
+const WholeCase kPasteCases[] = {
+    // A leading group of zeros is never digit grouping: it is a decimal written the other way.
+    {"german_english_decimal_below_one", germanFormat(), "0.589", 0, ReadError::NotANumber},
+    {"german_english_thousandth", germanFormat(), "0.001", 0, ReadError::NotANumber},
+    {"german_english_decimal_below_one_negative", germanFormat(), "-0.589", 0,
+     ReadError::NotANumber},
+    {"german_leading_zeros_grouped", germanFormat(), "00.589", 0, ReadError::NotANumber},
+    {"german_zero_group_then_groups", germanFormat(), "0.000.589", 0, ReadError::NotANumber},
+    {"german_decimal_below_one", germanFormat(), "0,589", 1, ReadError::None},
+    {"german_zeros_inside_groups", germanFormat(), "1.000.000", 1000000, ReadError::None},
+    {"english_german_decimal_below_one", kEnglish, "0,589", 0, ReadError::NotANumber},
+    {"english_decimal_below_one", kEnglish, "0.589", 1, ReadError::None},
+    {"french_zero_group", kFrench, "0\u202f589", 0, ReadError::NotANumber},
+    // Where a space groups, the space bar's space groups too, in proper groups only.
+    {"french_plain_space_groups", kFrench, "1 234,5", 1234, ReadError::None},
+    {"french_plain_spaces_groups", kFrench, "12 345 678", 12345678, ReadError::None},
+    {"french_plain_space_short_group", kFrench, "1 23", 0, ReadError::NotANumber},
+    {"french_plain_space_long_group", kFrench, "1 2345", 0, ReadError::NotANumber},
+    {"french_plain_spaces_in_a_row", kFrench, "1  234", 0, ReadError::NotANumber},
+    {"french_plain_space_after_sign", kFrench, "- 1 234", 0, ReadError::NotANumber},
+    {"french_plain_space_in_fraction", kFrench, "1,234 5", 0, ReadError::NotANumber},
+    {"norwegian_plain_space_groups", kNorwegian, "1 234,5", 1234, ReadError::None},
+    {"norwegian_own_space_groups", kNorwegian, "1\u00a0234,5", 1234, ReadError::None},
+    {"german_plain_space_is_no_group", germanFormat(), "1 234", 0, ReadError::NotANumber},
+    {"english_plain_space_is_no_group", kEnglish, "1 234.5", 0, ReadError::NotANumber},
+    // In Swiss settings the keyboard's apostrophe groups as the typographic one does.
+    {"swiss_own_apostrophe", kSwiss, "1\u2019234.5", 1234, ReadError::None},
+    {"swiss_keyboard_apostrophe", kSwiss, "1'234.5", 1234, ReadError::None},
+    {"swiss_keyboard_apostrophes", kSwiss, "1'234'567", 1234567, ReadError::None},
+    {"swiss_keyboard_apostrophe_short_group", kSwiss, "1'23", 0, ReadError::NotANumber},
+    {"german_apostrophe_is_no_group", germanFormat(), "1'234", 0, ReadError::NotANumber},
+    // The format's own decimal sign, where the program writes a typable one instead.
+    {"arabic_own_decimal_sign", kArabic, "32\u066b4", 32, ReadError::None},
+    {"arabic_own_decimal_sign_rounds", kArabic, "32\u066b6", 33, ReadError::None},
+    {"arabic_point", kArabic, "32.6", 33, ReadError::None},
+    {"arabic_grouped_own_decimal_sign", kArabic, "1\u066c234\u066b5", 1234, ReadError::None},
+    {"arabic_two_decimal_signs", kArabic, "1\u066b2.3", 0, ReadError::NotANumber},
+    {"arabic_decimal_sign_elsewhere", germanFormat(), "32\u066b4", 0, ReadError::NotANumber},
+    // Invisible characters at either end are blanks; inside a number they are not.
+    {"right_to_left_mark_before", germanFormat(), "\u200f123", 123, ReadError::None},
+    {"left_to_right_mark_after", germanFormat(), "123\u200e", 123, ReadError::None},
+    {"arabic_letter_mark_around", kArabic, "\u061c32\u066b4\u061c", 32, ReadError::None},
+    {"zero_width_space_and_word_joiner", germanFormat(), "\u200b\u2060-12,5\u2060", -12,
+     ReadError::None},
+    {"byte_order_mark_before", germanFormat(), "\ufeff42", 42, ReadError::None},
+    {"no_break_space_after", germanFormat(), "42\u00a0", 42, ReadError::None},
+    {"no_break_space_before", germanFormat(), "\u00a042", 42, ReadError::None},
+    {"marks_and_blanks_mixed", germanFormat(), " \u200f\t42\u00a0\r\n", 42, ReadError::None},
+    {"mark_inside", germanFormat(), "1\u200f23", 0, ReadError::NotANumber},
+    {"mark_alone", germanFormat(), "\u200f", 0, ReadError::NotANumber},
+    {"mark_after_sign", germanFormat(), "-\u200f5", 0, ReadError::NotANumber},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pasted, TextToWhole, testing::ValuesIn(kPasteCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct PlatformCase {
     const char* name;
     const char* decimal;
     const char* group;
     const char* typable;
+    const char* alsoRead = ""; // the platform's own separator, where the program writes another
 };
 
 class TypableFormat : public testing::TestWithParam<PlatformCase> {};
@@ -164,6 +227,7 @@ TEST_P(TypableFormat, KeepsATypableSeparatorAndReplacesAnyOther)
     const auto& c = GetParam();
     const NumberFormat format = conversion::typableFormat(c.decimal, c.group, "\3\2");
     EXPECT_EQ(format.decimalSeparator, c.typable) << "platform's separator " << c.decimal;
+    EXPECT_EQ(format.platformDecimalSeparator, c.alsoRead) << "platform's separator " << c.decimal;
     EXPECT_EQ(format.groupSeparator, c.group);
     EXPECT_EQ(format.grouping, "\3\2");
 }
@@ -172,9 +236,12 @@ const PlatformCase kPlatformCases[] = {
     {"comma", ",", ".", ","},
     {"point", ".", ",", "."},
     {"persian_slash", "/", ".", "/"},
-    {"arabic_decimal_separator", "\u066b", "\u066c", "."},
-    {"arabic_decimal_separator_point_groups", "\u066b", ".", ","},
-    {"fullwidth_comma", "\uff0c", ".", ","},
+    {"arabic_decimal_separator", "\u066b", "\u066c", ".", "\u066b"},
+    {"arabic_decimal_separator_point_groups", "\u066b", ".", ",", "\u066b"},
+    {"fullwidth_comma", "\uff0c", ".", ",", "\uff0c"},
+    {"no_break_space", "\u00a0", ".", ","},
+    {"minus_sign", "\u2212", ".", ","},
+    {"same_as_the_group_separator", "\u066b", "\u066b", "."},
     {"two_characters", ",,", ".", ","},
     {"empty", "", "", "."},
     {"digit", "0", ",", "."},

@@ -34,18 +34,23 @@ struct Paste {
 };
 
 // Pastes that every format reads alike: negative numbers with either minus, and a number
-// copied with its line break.
+// copied with its line break, or from a web page or a right-to-left text with the invisible
+// marks and the no-break space that come along.
 const Paste kEveryFormat[] = {
     {"-5", "-5", "-8"},
     {"\u22125", "-5", "-8"},
     {"12\n", "12", "20"},
     {"\r\n12\r\n", "12", "20"},
+    {"\u200f12", "12", "20"},
+    {"\u200e12\ufeff", "12", "20"},
+    {"\u200b12\u00a0", "12", "20"},
 };
 
 // The regional settings the tests run in, as the C library has them: the key that types the
 // decimal separator and pasted numbers grouped as the settings group them. Qt's own tables
 // differ for several: U+066B as the decimal separator for ar_EG and fa_IR, a no-break space
-// as the group separator for de_AT.
+// as the group separator for de_AT. The C library's ps_AF has U+066B, which the program
+// replaces by the point for typing, and still reads in a paste.
 struct Settings {
     const char* name;
     const char* decimal;
@@ -57,27 +62,40 @@ const Settings kSettings[] = {
     {"en_US.UTF-8",
      ".",
      {{"1,000.5", "1000", "1698"}, {"12,345", "12345", "20962"}},
-     {"1,5", "2,50", "1,2345"}},
+     {"1,5", "2,50", "1,2345", "0,589"}},
     {"de_DE.UTF-8",
      ",",
      {{"1.000,5", "1000", "1698"}, {"12.345", "12345", "20962"}},
-     {"1.5", "2.5", "1.00"}},
-    {"de_CH.UTF-8", ".", {{"1\u2019000.5", "1000", "1698"}}, {"1\u20195"}},
+     {"1.5", "2.5", "1.00", "0.589", "0.001"}},
+    {"de_CH.UTF-8",
+     ".",
+     {{"1\u2019000.5", "1000", "1698"}, {"1'000.5", "1000", "1698"}},
+     {"1\u20195", "1'5"}},
     {"de_AT.UTF-8", ",", {{"1.000,5", "1000", "1698"}}, {"1.5", "1.00"}},
     {"nb_NO.UTF-8",
      ",",
-     {{"1\u202f000,5", "1000", "1698"}, {"1\u00a0000,5", "1000", "1698"}},
-     {"1\u202f5", "1.5"}},
+     {{"1\u202f000,5", "1000", "1698"},
+      {"1\u00a0000,5", "1000", "1698"},
+      {"1 000,5", "1000", "1698"}},
+     {"1\u202f5", "1.5", "1 5"}},
     {"nb_NO.ISO-8859-1",
      ",",
-     {{"1\u00a0000,5", "1000", "1698"}, {"1\u202f000,5", "1000", "1698"}},
-     {"1\u00a05", "1.5"}},
+     {{"1\u00a0000,5", "1000", "1698"},
+      {"1\u202f000,5", "1000", "1698"},
+      {"1 000,5", "1000", "1698"}},
+     {"1\u00a05", "1.5", "1 5"}},
     {"sv_SE.UTF-8",
      ",",
-     {{"1\u202f000,5", "1000", "1698"}, {"1\u00a0000,5", "1000", "1698"}},
-     {"1\u00a05", "1.5"}},
+     {{"1\u202f000,5", "1000", "1698"},
+      {"1\u00a0000,5", "1000", "1698"},
+      {"1 000,5", "1000", "1698"}},
+     {"1\u00a05", "1.5", "0 589"}},
     {"ar_EG.UTF-8", ".", {{"1,000.5", "1000", "1698"}}, {"1,5"}},
     {"fa_IR.UTF-8", ".", {{"1,000.5", "1000", "1698"}}, {"1,5"}},
+    {"ps_AF.UTF-8",
+     ".",
+     {{"32\u066b6", "33", "56"}, {"32.6", "33", "56"}, {"1\u066c000\u066b5", "1000", "1698"}},
+     {"1\u066c5", "1,5"}},
     {"en_IN.UTF-8", ".", {{"1,00,000.5", "100000", "169800"}}, {"1,000,000", "1,5"}},
 };
 

@@ -178,6 +178,12 @@ def run(session, env, program, pyatspi):
     xdotool("key", "--delay", "30", "period", "a", "minus", "space", "ctrl+1", "ctrl+comma")
     expect("the m³/h box after keys that type nothing",
            lambda: (text_of(kubik), selection_of(kubik)), ("0", [(0, 1)]))
+    # The keypad's decimal key types the German comma, although the server's US layout
+    # writes a point with it.
+    xdotool("key", "--delay", "30", "KP_1", "KP_Decimal", "KP_5")
+    expect("the m³/h box after the keypad's 1, decimal key, 5", lambda: text_of(kubik), "1,5")
+    xdotool("key", "--delay", "30", "BackSpace", "BackSpace", "BackSpace", "0")
+    expect("the m³/h box typed back to 0", lambda: text_of(kubik), "0")
 
     xdotool("key", "shift+Tab")
     wait_for("focus back in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
@@ -218,6 +224,18 @@ def run(session, env, program, pyatspi):
     # first letters select the fan, Return picks it.
     xdotool("key", "Tab", "Tab")  # from the pressed button over cmdKubik to the list
     wait_for("focus in the fan list", lambda: focused(combo))
+    # What has the focus then is the list's text part: a screen reader announces it by its
+    # name and its one relation, the label.
+    part = wait_for("the focused text part of the fan list", lambda: next(
+        (child for child in combo if child is not None and child.getRole() == pyatspi.ROLE_TEXT
+         and child.getState().contains(pyatspi.STATE_FOCUSED)), None))
+    relations = [(r.getRelationType(), [r.getTarget(i).name for i in range(r.getNTargets())])
+                 for r in part.getRelationSet()]
+    if part.name != "Vorgespeicherte Werte" or relations != [
+            (pyatspi.RELATION_LABELLED_BY, ["Vorgespeicherte Werte"])]:
+        raise Failure(f"the focused text part of the fan list is named {part.name!r}, with "
+                      f"the relations {relations}")
+    expect("the fan list's text part", lambda: text_of(part), "Lüfter auswählen...")
     xdotool("key", "alt+Down")
     wait_for("the fan list open", lambda: list_entry(PAPST))
     xdotool("type", "--delay", "50", "Papst")

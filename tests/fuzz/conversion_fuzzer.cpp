@@ -1,6 +1,7 @@
 // libFuzzer harness for the number-text reader and the whole conversion of a row.
 //
-// The first byte picks the regional format and the row, the rest is the entry text. Any
+// The first byte picks the regional format (its bits 0, 1 and 3) and the row (bit 2), the rest
+// is the entry text. Any
 // text may fail only as "not a number" or "too large", and the boxes must then be as the
 // conversion promises; a text that converts must leave a rounded entry behind that converts
 // again to the same entry.
@@ -27,7 +28,36 @@ const conversion::NumberFormat kFormats[] = {
     testsupport::englishFormat(),
     testsupport::frenchFormat(),
     testsupport::indianFormat(),
+    // Swiss: apostrophe grouping; Norwegian: no-break space grouping; Arabic and Arabic with
+    // a grouping point: the program's point or comma, and the platform's U+066B in a paste.
+    {".", "\u2019"},
+    {",", "\u00a0"},
+    conversion::typableFormat("\u066b", "\u066c", "\3"),
+    conversion::typableFormat("\u066b", ".", "\3"),
 };
+
+const conversion::NumberFormat& formatOf(std::uint8_t selector)
+{
+    return kFormats[(selector & 3) | ((selector & 8) >> 1)];
+}
+
+// What the reader takes for blanks around a number, written here again.
+const char* const kBlanks[] = {
+    " ",      "\t",     "\r",     "\n",     "\u00a0", "\u202f",
+    "\u200e", "\u200f", "\u061c", "\u200b", "\u2060", "\ufeff",
+};
+
+// The marks that group digits in a text for a format: its own, and the ones people type or
+// paste for it.
+std::vector<std::string> groupMarks(const conversion::NumberFormat& format)
+{
+    const std::string& own = format.groupSeparator;
+    if (own == "\u202f" || own == "\u00a0")
+        return {own, " ", "\u00a0", "\u202f"};
+    if (own == "\u2019")
+        return {own, "'"};
+    return {own};
+}
 
 using Box = testsupport::FakeTextBox;
 
@@ -67,36 +97,52 @@ struct Parts {
 
 Parts cutWholePart(const std::string& text, const conversion::NumberFormat& format)
 {
-    const bool spaces = format.groupSeparator == "\u202f";
+    const std::vector<std::string> marks = groupMarks(format);
+    auto startsAt = [&](std::size_t pos, const std::string& what) {
+        return !what.empty() && text.compare(pos, what.size(), what) == 0;
+    };
     Parts parts;
     std::size_t pos = 0;
-    while (pos < text.size() && std::strchr(" \t\r\n+-", text[pos]) && text[pos] != 0)
-        ++pos;
-    if (text.compare(pos, 3, "\u2212") == 0)
+    for (bool blank = true; blank;) {
+        blank = false;
+        for (const char* b : kBlanks)
+            if (startsAt(pos, b)) {
+                pos += std::strlen(b);
+                blank = true;
+                break;
+            }
+    }
+    if (startsAt(pos, "\u2212"))
         pos += 3;
+    else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
     parts.head = text.substr(0, pos);
     while (pos < text.size()) {
         if (text[pos] >= '0' && text[pos] <= '9') {
             parts.whole.push_back(text[pos++]);
-        } else if (text.compare(pos, format.decimalSeparator.size(), format.decimalSeparator) ==
-                   0) {
-            break;
-        } else if (text.compare(pos, format.groupSeparator.size(), format.groupSeparator) == 0) {
-            parts.whole += format.groupSeparator;
-            pos += format.groupSeparator.size();
-        } else if (spaces && text.compare(pos, 2, "\u00a0") == 0) {
-            parts.whole += format.groupSeparator;
-            pos += 2;
-        } else {
-            break;
+            continue;
         }
+        if (startsAt(pos, format.decimalSeparator) ||
+            startsAt(pos, format.platformDecimalSeparator))
+            break;
+        // A mark counts to the whole part between two digits only; a space behind the last
+        // digit is a blank.
+        const auto mark = std::find_if(marks.begin(), marks.end(), [&](const std::string& m) {
+            return startsAt(pos, m) && !parts.whole.empty() && pos + m.size() < text.size() &&
+                   text[pos + m.size()] >= '0' && text[pos + m.size()] <= '9';
+        });
+        if (mark == marks.end())
+            break;
+        parts.whole += format.groupSeparator;
+        pos += mark->size();
     }
     parts.tail = text.substr(pos);
     return parts;
 }
 
 // The grouping rule: a whole part that reads is either plain digits or grouped just as the
-// format groups it, and plain digits read the same once grouped.
+// format groups it, with a leftmost group that is not all zeros; plain digits read the same
+// once grouped, unless their leftmost group is all zeros ("0.589" is no number).
 void checkGrouping(const std::string& text, double value, const conversion::NumberFormat& format)
 {
     const Parts parts = cutWholePart(text, format);
@@ -109,12 +155,19 @@ void checkGrouping(const std::string& text, double value, const conversion::Numb
     const std::string grouped = groupedAsTheFormat(digits, format);
     if (parts.whole != digits && parts.whole != grouped)
         fail("group separator where the format's grouping puts none", text);
+    const std::string leftmost = grouped.substr(0, grouped.find_first_not_of("0123456789"));
+    const bool zeroGroup =
+        grouped != digits && leftmost.find_first_not_of('0') == std::string::npos;
+    if (parts.whole != digits && zeroGroup)
+        fail("a leftmost group of zeros read as grouping", text);
     const auto plain = conversion::readNumber(parts.head + digits + parts.tail, format);
     if (!plain || plain.value != value)
         fail("the same number without grouping reads otherwise", text);
     const auto regrouped = conversion::readNumber(parts.head + grouped + parts.tail, format);
-    if (!regrouped || regrouped.value != value)
-        fail("the same number grouped as the format groups reads otherwise", text);
+    if (zeroGroup ? static_cast<bool>(regrouped) : !regrouped || regrouped.value != value)
+        fail(zeroGroup ? "a leftmost group of zeros read as grouping"
+                       : "the same number grouped as the format groups reads otherwise",
+             text);
 }
 
 void checkReader(const std::string& text, const conversion::NumberFormat& format)
@@ -206,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const auto& format = kFormats[data[0] % std::size(kFormats)];
+    const auto& format = formatOf(data[0]);
     const double factor =
         (data[0] & 4) ? conversion::kCubicMetresPerHourToCfm : conversion::kCfmToCubicMetresPerHour;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

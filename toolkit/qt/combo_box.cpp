@@ -1,6 +1,9 @@
 #include "toolkit/qt/combo_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -14,6 +17,12 @@ public:
     explicit TextPart(QWidget* parent) : QLineEdit(parent) {}
 
     bool finishingEdit() const { return m_finishing; }
+    QRect caretRect() const { return cursorRect(); }
+
+    // What a screen reader meets when the combo box takes the focus, since the text part is
+    // what then has it.
+    class Accessible;
+    static QAccessibleInterface* accessibleFor(const QString& className, QObject* object);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -42,8 +51,149 @@ private:
     bool m_finishing = false;
 };
 
+// The text part speaks for the combo box: it bears the combo box's name and is labelled by
+// the combo box's label. Qt's own line edit interface would leave it nameless and name the
+// combo box as its controller once for each of the combo box's internal connections.
+class ComboBox::TextPart::Accessible final : public QAccessibleWidget,
+                                             public QAccessibleTextInterface,
+                                             public QAccessibleEditableTextInterface {
+public:
+    explicit Accessible(TextPart* part) : QAccessibleWidget(part, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Value)
+            return part()->text();
+        if (type == QAccessible::Name) {
+            if (QWidget* combo = part()->parentWidget();
+                combo && !combo->accessibleName().isEmpty())
+                return combo->accessibleName();
+            const auto labels = relations(QAccessible::Label);
+            if (!labels.isEmpty())
+                return labels.front().first->text(QAccessible::Name);
+        }
+        return QAccessibleWidget::text(type);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(part()->parentWidget());
+        if (!combo || !(match & QAccessible::Label))
+            return {};
+        return combo->relations(QAccessible::Label);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !part()->isReadOnly();
+        state.readOnly = part()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    // The text, read through the line edit's own interface.
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && part()->hasSelectedText()) {
+            *start = static_cast<int>(part()->selectionStart());
+            *end = *start + static_cast<int>(part()->selectionLength());
+        }
+    }
+    int selectionCount() const override { return part()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            part()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            part()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return part()->cursorPosition(); }
+    void setCursorPosition(int position) override { part()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        return part()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(part()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        // Measured from the caret, which the line edit places with its scrolling.
+        const QString shown = part()->displayText();
+        const QFontMetrics metrics(part()->font());
+        const QRect caret = part()->caretRect();
+        const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
+                      metrics.horizontalAdvance(shown.left(part()->cursorPosition()));
+        const QRect local(x, caret.top(), metrics.horizontalAdvance(shown.mid(offset, 1)),
+                          caret.height());
+        return QRect(part()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return part()->cursorPositionAt(part()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        part()->setCursorPosition(end);
+        part()->setCursorPosition(start);
+    }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        Q_UNUSED(offset);
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    void deleteText(int start, int end) override
+    {
+        part()->setSelection(start, end - start);
+        part()->del();
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        part()->setCursorPosition(offset);
+        part()->insert(text);
+    }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        part()->setSelection(start, end - start);
+        part()->insert(text);
+    }
+
+private:
+    TextPart* part() const { return static_cast<TextPart*>(widget()); }
+};
+
+QAccessibleInterface* ComboBox::TextPart::accessibleFor(const QString& className, QObject* object)
+{
+    Q_UNUSED(className);
+    if (auto* part = dynamic_cast<TextPart*>(object))
+        return new Accessible(part);
+    return nullptr;
+}
+
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&TextPart::accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     // Handing over the text part makes the combo box editable. setEditable(true) first would
     // also build a default line edit, its completer and the list's view, all at start.
     m_textPart = new TextPart(this);

@@ -166,18 +166,6 @@ QString TextBox::filterTyped(const QString& typed)
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
-    const bool keypadDecimal = (event->modifiers() & Qt::KeypadModifier) &&
-                               (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
-    if (keypadDecimal && m_keypadDecimal != 0 &&
-        event->text() != QChar(static_cast<char16_t>(m_keypadDecimal))) {
-        // The key as if it were labelled with the user's separator.
-        QKeyEvent asTyped(event->type(), event->key(), event->modifiers(),
-                          QString(QChar(static_cast<char16_t>(m_keypadDecimal))),
-                          event->isAutoRepeat(), static_cast<quint16>(event->count()));
-        keyPressEvent(&asTyped);
-        event->setAccepted(asTyped.isAccepted());
-        return;
-    }
     const auto typed = characterCode(*event);
     if (!typed) {
         // QLineEdit would type Ctrl+Alt+"," and the like, which type no character here.
@@ -191,7 +179,14 @@ void TextBox::keyPressEvent(QKeyEvent* event)
 
     const bool control = (*typed > 0 && *typed < 32) || *typed == kCtrlBackspace;
     if (!control) {
-        const QString accepted = filterTyped(event->text());
+        // The keypad's decimal key writes "." or "," as the layout has it (KP_Decimal,
+        // KP_Separator); here it types the code it was given.
+        const bool keypadDecimal =
+            m_keypadDecimal != 0 && (event->modifiers() & Qt::KeypadModifier) &&
+            (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+        const QString accepted =
+            filterTyped(keypadDecimal ? QString(QChar(static_cast<std::uint16_t>(m_keypadDecimal)))
+                                      : event->text());
         if (!accepted.isEmpty() && accepted.size() <= roomForTyping())
             insert(accepted);
         return;

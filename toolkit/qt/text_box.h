@@ -23,7 +23,9 @@ public:
 
     void setKeyPressHandler(KeyPressHandler handler);
     void setTypingMaxLength(int length);
-    // The character code that the keypad's decimal key types; 0 leaves it as the layout has it.
+    // The character code that the numeric keypad's decimal key types, whatever the keyboard
+    // layout writes with it, as spreadsheets let it type the regional decimal separator. The
+    // code goes through the key-press handler like any other. 0 leaves the key as it is.
     void setKeypadDecimalCode(std::int16_t code);
 
     // Makes this the window's focus with its whole text selected, as Tab leaves a box, so that
