@@ -8,24 +8,17 @@ namespace conversion {
 inline constexpr std::int16_t kDiscarded = 0;
 inline constexpr std::int16_t kComma = 44;
 
-// The character code that types a regional decimal separator (a UTF-8 text): 44 for the
-// comma, 46 for the point. A separator that is not one character of the basic plane cannot be
-// typed as one code; the comma stands in for it.
-constexpr std::int16_t separatorCode(std::string_view utf8) noexcept
+// The character code that types a decimal separator: 44 for the comma, 46 for the point. The
+// program's formats always hold one ASCII character there (typableFormat); anything else
+// falls back to the comma.
+constexpr std::int16_t separatorCode(std::string_view separator) noexcept
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    char32_t c = 0;
-    if (utf8.size() == 1 && byte(0) < 0x80)
-        c = byte(0);
-    else if (utf8.size() == 2 && (byte(0) & 0xe0) == 0xc0 && (byte(1) & 0xc0) == 0x80)
-        c = (char32_t{byte(0)} & 0x1f) << 6 | (char32_t{byte(1)} & 0x3f);
-    else if (utf8.size() == 3 && (byte(0) & 0xf0) == 0xe0 && (byte(1) & 0xc0) == 0x80 &&
-             (byte(2) & 0xc0) == 0x80)
-        c = (char32_t{byte(0)} & 0x0f) << 12 | (char32_t{byte(1)} & 0x3f) << 6 |
-            (char32_t{byte(2)} & 0x3f);
-    if (c < 32 || (c >= '0' && c <= '9') || (c >= 0xd800 && c <= 0xdfff))
+    if (separator.size() != 1)
         return kComma;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(c));
+    const auto c = static_cast<unsigned char>(separator.front());
+    if (c < 32 || c >= 127 || (c >= '0' && c <= '9'))
+        return kComma;
+    return static_cast<std::int16_t>(c);
 }
 
 // What an entry box lets through of a typed character: backspace, the digits and the user's

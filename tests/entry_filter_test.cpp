@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -62,35 +63,39 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{160, false}, FilterCase{8239, false}, FilterCase{32, false},
                     FilterCase{45, false}, FilterCase{47, false}, FilterCase{13, false}));
 
-TEST(EntryFilter, EveryCodeOutsideTheTableIsDiscarded)
+// The whole signed 16-bit range: exactly these codes pass, each unchanged.
+std::vector<int> passingCodes(std::int16_t separator)
 {
-    for (const std::int16_t separator : {conversion::kComma, kPoint}) {
-        int passing = 0;
-        for (int code = std::numeric_limits<std::int16_t>::min();
-             code <= std::numeric_limits<std::int16_t>::max(); ++code) {
-            const auto result =
-                conversion::filterEntryKey(static_cast<std::int16_t>(code), separator);
-            if (result != conversion::kDiscarded) {
-                EXPECT_EQ(result, code);
-                EXPECT_TRUE(code == 8 || code == separator || (code >= 48 && code <= 57)) << code;
-                ++passing;
-            }
+    std::vector<int> passing;
+    for (int code = std::numeric_limits<std::int16_t>::min();
+         code <= std::numeric_limits<std::int16_t>::max(); ++code) {
+        const auto result = conversion::filterEntryKey(static_cast<std::int16_t>(code), separator);
+        if (result != conversion::kDiscarded) {
+            EXPECT_EQ(result, code) << "a passing code must reach the box unchanged";
+            passing.push_back(code);
         }
-        EXPECT_EQ(passing, 12) << separator; // backspace, the separator, ten digits
     }
+    return passing;
+}
+
+TEST(EntryFilter, OnlyBackspaceTheSeparatorAndTheDigitsPass)
+{
+    EXPECT_EQ(passingCodes(conversion::kComma),
+              (std::vector<int>{8, 44, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57}));
+    EXPECT_EQ(passingCodes(kPoint),
+              (std::vector<int>{8, 46, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57}));
 }
 
 TEST(EntryFilter, TheSeparatorIsTypedByItsCharacterCode)
 {
     EXPECT_EQ(conversion::separatorCode(","), 44);
     EXPECT_EQ(conversion::separatorCode("."), 46);
-    EXPECT_EQ(conversion::separatorCode("\u066b"), 0x066b); // Arabic decimal separator
-    EXPECT_EQ(conversion::separatorCode("\uff0e"), static_cast<std::int16_t>(0xff0e));
-    // What cannot be typed as one code falls back to the comma.
+    // What is not one typable ASCII character falls back to the comma.
     EXPECT_EQ(conversion::separatorCode(""), 44);
     EXPECT_EQ(conversion::separatorCode(",,"), 44);
-    EXPECT_EQ(conversion::separatorCode("\U0001d7ce"), 44);
-    EXPECT_EQ(conversion::separatorCode("\xc3"), 44);
+    EXPECT_EQ(conversion::separatorCode("5"), 44);
+    EXPECT_EQ(conversion::separatorCode("\t"), 44);
+    EXPECT_EQ(conversion::separatorCode("\u066b"), 44);
 }
 
 } // namespace

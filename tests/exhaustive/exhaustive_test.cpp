@@ -15,7 +15,6 @@
 #include "tests/support/conversion_support.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -147,60 +146,44 @@ void check(std::uint64_t n, Tally& tally, Box& entry, Box& result,
         ++tally.entryNotOwnSevenDigits;
 }
 
+// The entries to check, by index: every entry, or the sample's first two million and every
+// 997th beyond.
+struct Entries {
+    static constexpr std::uint64_t kLast = 999999999;
+    static constexpr std::uint64_t kSampleDense = 2000000;
+    static constexpr std::uint64_t kSampleStride = 997;
+
+    bool sample = false;
+
+    std::uint64_t count() const noexcept
+    {
+        return sample ? kSampleDense + (kLast - kSampleDense) / kSampleStride + 1 : kLast + 1;
+    }
+    std::uint64_t operator[](std::uint64_t i) const noexcept
+    {
+        if (!sample || i < kSampleDense)
+            return i;
+        return kSampleDense + (i - kSampleDense) * kSampleStride;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const bool sample = argc > 1 && std::strcmp(argv[1], "sample") == 0;
-    constexpr std::uint64_t kLast = 999999999;
+    const Entries entries{argc > 1 && std::strcmp(argv[1], "sample") == 0};
     const conversion::NumberFormat format = conversion::germanFormat();
 
-    // The entries to check, as (first, last, stride) runs.
-    struct Run {
-        std::uint64_t first, last, stride;
-    };
-    std::vector<Run> runs;
-    if (sample) {
-        runs = {{0, 1999999, 1}, {2000000, kLast, 997}};
-    } else {
-        runs = {{0, kLast, 1}};
-    }
-
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    constexpr std::uint64_t kChunk = 1 << 16;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> chunks; // first entry index, count
-    for (const Run& run : runs) {
-        const std::uint64_t count = (run.last - run.first) / run.stride + 1;
-        for (std::uint64_t i = 0; i < count; i += kChunk)
-            chunks.emplace_back(i, std::min(kChunk, count - i));
-    }
-
     const auto start = std::chrono::steady_clock::now();
-    std::atomic<std::size_t> next{0};
     std::vector<Tally> tallies(threads);
     std::vector<std::thread> workers;
-    // Chunks index into their run; find it by accumulating counts.
-    auto runOf = [&](std::size_t chunkIndex) -> const Run& {
-        std::size_t seen = 0;
-        for (const Run& run : runs) {
-            const std::uint64_t count = (run.last - run.first) / run.stride + 1;
-            const std::size_t runChunks = static_cast<std::size_t>((count + kChunk - 1) / kChunk);
-            if (chunkIndex < seen + runChunks)
-                return run;
-            seen += runChunks;
-        }
-        return runs.back();
-    };
     for (unsigned t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
             Box entry, result;
             conversion::WorkingValues values;
-            for (std::size_t c; (c = next.fetch_add(1)) < chunks.size();) {
-                const Run& run = runOf(c);
-                const auto [firstIndex, count] = chunks[c];
-                for (std::uint64_t i = firstIndex; i < firstIndex + count; ++i)
-                    check(run.first + i * run.stride, tallies[t], entry, result, values, format);
-            }
+            for (std::uint64_t i = t; i < entries.count(); i += threads)
+                check(entries[i], tallies[t], entry, result, values, format);
         });
     }
     for (auto& worker : workers)
@@ -222,7 +205,7 @@ int main(int argc, char* argv[])
         }
     }
     std::printf("%s: %llu conversions (%llu entries in both rows) on %u threads in %.1f s\n",
-                sample ? "sample" : "every typable entry",
+                entries.sample ? "sample" : "every typable entry",
                 static_cast<unsigned long long>(total.checked),
                 static_cast<unsigned long long>(total.checked / 2), threads, seconds);
     std::printf("grouped pastes of the entries read: %llu\n",
