@@ -8,6 +8,13 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace toolkit {
 
 namespace {
@@ -33,9 +40,19 @@ void installGermanTranslation(QCoreApplication& app)
         delete translator;
 }
 
+// A named mutex held for the program's whole life: the installer and the uninstaller look for
+// it to tell that Ventarion runs. Windows releases it when the process ends, however it ends.
+void announceRunning()
+{
+#ifdef _WIN32
+    CreateMutexW(nullptr, FALSE, L"Local\\" VENTARION_APP_ID);
+#endif
+}
+
 // Settings that Qt reads when its application object is made; passes argc on.
 int& beforeQt(int& argc)
 {
+    announceRunning();
     chooseFontEngine();
     return argc;
 }
