@@ -9,7 +9,13 @@ display of its own (Xvfb), with English as the Windows display language:
   - run again, the installer asks in German before it replaces the installed version; the same
     version and a newer one (built here with another version number) replace it in place with
     /S; the older one over the newer is refused in German, with status 2 under /S;
-  - the uninstaller, run silently, leaves nothing behind.
+  - every page shows NSIS's whole welcome text and the program's own branding line;
+  - while the program runs, neither the installer (upgrade) nor the uninstaller changes
+    anything: by hand they ask in German to close it, with /S they end with status 2;
+  - the uninstaller, run silently through its QuietUninstallString as a tool would, ends with
+    its real status and leaves nothing behind;
+  - a Windows older than 7 SP1 is refused in German, with status 2 under /S;
+  - COPYING.txt has CRLF line ends, and the installer's 16 px icon is drawn for its size.
 Screenshots of the installer's pages stay in WORK_DIR.
 
     check_installer.py BUILD_DIR WORK_DIR WINE_PREFIX_SCRIPT
@@ -26,7 +32,7 @@ import zipfile
 
 import pefile
 
-from check_exe import version_record
+from check_exe import dib_pixels, first_icon_group, icon_pixels, version_record
 from wintest import Checks, start_xvfb, until
 
 VERSION, VERSION_TEXT = "1.2.0.1", "1.02.0001"
@@ -47,9 +53,16 @@ UNINSTALL_ENTRY = {
     "InstallLocation": ("REG_SZ", INSTALL_DIR),
     "URLInfoAbout": ("REG_SZ", "https://www.brisholm.example"),
     "UninstallString": ("REG_SZ", '"' + INSTALL_DIR + '\\Uninstall.exe"'),
+    "QuietUninstallString": ("REG_SZ", '"' + INSTALL_DIR + '\\Uninstall.exe" /S _?=' +
+                             INSTALL_DIR),
     "NoModify": ("REG_DWORD", "0x1"),
     "NoRepair": ("REG_DWORD", "0x1"),
 }
+BRANDING = "Ventarion - Brisholm Software"
+# The last line of NSIS's German welcome text, and the question while the program runs.
+CLICK_NEXT = "Klicken Sie auf Weiter, um fortzufahren."
+RUNNING = "wird gerade ausgeführt"
+LICENCE = "/usr/share/common-licenses/GPL-3"
 LINK_HAS_TARGET_ID_LIST, LINK_HAS_LINK_INFO, LINK_IS_UNICODE = 0x1, 0x2, 0x80
 # The optional strings of a link, in the order they follow its LinkInfo, by their flag.
 LINK_STRINGS = ((0x4, "name"), (0x8, "relative path"), (0x10, "working folder"),
@@ -197,12 +210,22 @@ def pack():
 def check_zip(archive):
     with zipfile.ZipFile(archive) as zipped:
         members = {info.filename: info.file_size for info in zipped.infolist()}
+        licence = zipped.read("COPYING.txt") if "COPYING.txt" in members else b""
     print("ZIP:", members)
     check(sorted(members) == ["COPYING.txt", "ventarion.exe"],
           "the ZIP to hold ventarion.exe and COPYING.txt at its top", sorted(members))
-    check(members.get("COPYING.txt") == os.path.getsize("/usr/share/common-licenses/GPL-3"),
-          "the GPL-3 text as COPYING.txt", members.get("COPYING.txt"))
+    check_line_ends("COPYING.txt in the ZIP", licence)
     return members
+
+
+def check_line_ends(name, text):
+    """The GPL-3 text with CRLF line ends, which Notepad before Windows 10 1809 needs."""
+    crlf = text.count(b"\r\n")
+    bare = text.count(b"\n") - crlf
+    check(bare == 0 and crlf > 600, f"{name} with CRLF line ends only",
+          f"{crlf} CRLF, {bare} bare LF")
+    check(text.replace(b"\r\n", b"\n") == open(LICENCE, "rb").read(),
+          f"{name} to be the GPL-3 text", f"{len(text)} bytes")
 
 
 def check_installer_record(installer):
