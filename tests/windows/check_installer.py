@@ -32,7 +32,8 @@ import zipfile
 
 import pefile
 
-from check_exe import dib_pixels, first_icon_group, icon_pixels, version_record
+from check_exe import (check_drawn_small_icon, dib_pixels, first_icon_group, icon_pixels,
+                       version_record)
 from wintest import Checks, start_xvfb, until
 
 VERSION, VERSION_TEXT = "1.2.0.1", "1.02.0001"
@@ -61,7 +62,7 @@ UNINSTALL_ENTRY = {
 BRANDING = "Ventarion - Brisholm Software"
 # The last line of NSIS's German welcome text, and the question while the program runs.
 CLICK_NEXT = "Klicken Sie auf Weiter, um fortzufahren."
-RUNNING = "wird gerade ausgeführt"
+RUNNING = "wird gerade ausge"  # OCR reads the ü as it likes
 LICENCE = "/usr/share/common-licenses/GPL-3"
 LINK_HAS_TARGET_ID_LIST, LINK_HAS_LINK_INFO, LINK_IS_UNICODE = 0x1, 0x2, 0x80
 # The optional strings of a link, in the order they follow its LinkInfo, by their flag.
@@ -145,6 +146,16 @@ def screen_text(name):
     run("convert", shot, "-trim", "+repage", "-colorspace", "Gray", "-resize", "200%", enlarged,
         timeout=30)
     return " ".join(run("tesseract", enlarged, "stdout", timeout=60).stdout.split())
+
+
+def branding_text(name):
+    """The branding line of the page in NAME.png, left above the buttons, light grey: OCR
+    reads it only cut out and with its contrast raised."""
+    line = os.path.join(work, name + "-branding.png")
+    run("convert", os.path.join(work, name + ".png"), "-trim", "+repage", "-gravity",
+        "southwest", "-crop", "60%x8%+0+35", "+repage", "-colorspace", "Gray", "-level",
+        "50%,90%", "-resize", "300%", line, timeout=30)
+    return " ".join(run("tesseract", line, "stdout", timeout=60).stdout.split())
 
 
 def wait_for_text(name, words, seconds=30):
@@ -244,6 +255,12 @@ def check_installer_record(installer):
                          ("LegalCopyright", "© Brisholm Software")):
         check(record.get(field) == value, f"the installer's {field} {value!r}", record.get(field))
     check(record.get("FileDescription"), "the installer's FileDescription", record)
+    group, icons = first_icon_group(pe)
+    by_size = {entry[0] or 256: icons.get(entry[7], b"") for entry in group}
+    if check(16 in by_size and 32 in by_size, "the installer's icons of 16 and 32 px",
+             sorted(by_size)):
+        check_drawn_small_icon(check, "the installer", icon_pixels(by_size[16]),
+                               dib_pixels(by_size[32]))
 
 
 def install_by_hand(installer):
@@ -258,7 +275,7 @@ def install_by_hand(installer):
         return
     run("xdotool", "windowfocus", "--sync", window[0])
     # The folder page's Return goes to its folder box: there Alt+I, "&Installieren".
-    for page, words, keys in (("installer-welcome", ["Willkommen", "Weiter"], "Return"),
+    for page, words, keys in (("installer-welcome", ["Willkommen", "um fortzufahren"], "Return"),
                               ("installer-licence", ["Lizenz", "Annehmen"], "Return"),
                               ("installer-folder", ["Zielverzeichnis", "Installieren"], "alt+i"),
                               ("installer-finish", ["abgeschlossen", "Fertig"], "Return")):
@@ -266,6 +283,11 @@ def install_by_hand(installer):
         if not check(all(word in seen for word in words), f"the page {page} in German "
                      f"({', '.join(words)})", seen):
             break
+        # The full-window pages (welcome, finish) have no branding line.
+        branding = branding_text(page) if page in ("installer-licence",
+                                                   "installer-folder") else BRANDING
+        check(BRANDING in branding and "Nullsoft" not in seen,
+              f"the page {page} branded {BRANDING!r}", branding)
         key(keys)
     status = ended(setup, 60)
     print(f"installed by hand in {time.monotonic() - started:.1f} s, status {status}")
@@ -278,8 +300,10 @@ def check_installed(members, version):
              sorted(os.listdir(os.path.dirname(program_dir)))):
         check(os.path.getsize(exe) == members.get("ventarion.exe"),
               "the installed program to be the one in the ZIP", os.path.getsize(exe))
-    check(os.path.isfile(os.path.join(program_dir, "COPYING.txt")), "the licence beside it",
-          os.listdir(program_dir) if os.path.isdir(program_dir) else None)
+    licence = os.path.join(program_dir, "COPYING.txt")
+    if check(os.path.isfile(licence), "the licence beside it",
+             os.listdir(program_dir) if os.path.isdir(program_dir) else None):
+        check_line_ends("the installed COPYING.txt", open(licence, "rb").read())
     check(not os.path.exists(os.path.join(drive_c, "Program Files (x86)", "Ventarion")),
           "nothing in the 32-bit Program Files", "a Ventarion folder there")
     links = sorted(os.listdir(start_menu)) if os.path.isdir(start_menu) else None
@@ -328,6 +352,8 @@ def check_upgrades(installer, newer, members):
     check("bereits installiert" in seen and "Abbrechen" in seen and "Cancel" not in seen,
           "the installer to ask in German, buttons included, before it replaces the "
           "installed version", seen)
+    check("um fortzufahren" in seen, f"the upgrade's welcome page to end with {CLICK_NEXT!r}",
+          seen)
     key("Escape")
     status = ended(setup, 30)
     check(isinstance(status, int), "the installer to end when the question is cancelled", status)
@@ -363,12 +389,103 @@ def check_upgrades(installer, newer, members):
           f"{NEWER} still installed", entry)
 
 
+def quiet_uninstall():
+    """Runs the uninstall entry's QuietUninstallString as a tool would, through cmd (Wine
+    would quote its _?= argument); its exit status."""
+    entry = registry(UNINSTALL_KEY) or {}
+    command = entry.get("QuietUninstallString", ("", ""))[1]
+    if not check(command, "a QuietUninstallString", entry):
+        return None
+    with open(os.path.join(drive_c, "quiet-uninstall.cmd"), "w", newline="\r\n") as f:
+        f.write(f"@{command}\n@exit /b %ERRORLEVEL%\n")
+    return wine("cmd", "/c", "C:\\quiet-uninstall.cmd").returncode
+
+
+def installed_state():
+    """What an installer or uninstaller that refuses must leave as it is."""
+    exe = os.path.join(program_dir, "ventarion.exe")
+    return {"files": sorted(os.listdir(program_dir)) if os.path.isdir(program_dir) else None,
+            "program": (os.path.getsize(exe), os.path.getmtime(exe)) if os.path.isfile(exe)
+            else None,
+            "links": sorted(os.listdir(start_menu)) if os.path.isdir(start_menu) else None,
+            "entry": registry(UNINSTALL_KEY)}
+
+
+def start_program():
+    program = start(PROGRAM)
+    check(until(lambda: windows_named("^" + CAPTION + "$"), 60), "the installed program to run",
+          "no window")
+    return program
+
+
+def stop_program(program):
+    wine("taskkill", "/im", "ventarion.exe", timeout=30)
+    check(until(lambda: not windows_named("^" + CAPTION + "$"), 30),
+          "the program to end when asked to close", "its window still open")
+    ended(program, 30)
+
+
+def check_while_running(newer):
+    """Neither the uninstaller nor an upgrade changes anything while the program runs."""
+    program = start_program()
+    before = installed_state()
+    for name, package in (("the uninstaller", INSTALL_DIR + "\\Uninstall.exe"),
+                          ("the upgrade", newer)):
+        action = "Deinstallation" if package != newer else "Installation"
+        setup = start(package)
+        seen = wait_for_text(f"running-{action.lower()}", [RUNNING, "Wiederholen"])
+        check(RUNNING in seen and "Wiederholen" in seen and f"{action} abzubrechen" in seen,
+              f"{name} by hand to ask in German to close the program first", seen)
+        if package == newer:
+            # Closed, Wiederholen goes on to the welcome page, where Abbrechen ends it all.
+            stop_program(program)
+            key("Return")
+            seen = wait_for_text("running-closed", ["bereits installiert"])
+            check("bereits installiert" in seen, "Wiederholen, once the program is closed, "
+                  "to go on to the welcome page", seen)
+        key("Escape")
+        status = ended(setup, 30)
+        # The uninstaller runs on from a copy of itself, whose question is the one answered.
+        check(until(lambda: not windows_named("^(Deinstallation|Installation) von Ventarion$"),
+                    30), f"{name} to end once cancelled", status)
+        check(installed_state() == before, f"{name}, cancelled, to change nothing", before)
+        if package == newer:
+            program = start_program()
+
+    result = wine(newer, "/S")
+    check(result.returncode == 2, "the upgrade with /S while the program runs to end with 2",
+          result.returncode)
+    check(installed_state() == before, "the refused upgrade to change nothing", before)
+    status = quiet_uninstall()
+    check(status == 2, "the silent uninstall while the program runs to end with 2", status)
+    check(installed_state() == before, "the refused uninstall to change nothing", before)
+    stop_program(program)
+
+
+def check_old_windows(installer):
+    """Windows XP (x64): refused in German by hand, with status 2 under /S."""
+    wine("winecfg", "-v", "winxp64")
+    setup = start(installer)
+    seen = wait_for_text("installer-old-windows", ["Windows 7 mit Service Pack 1"])
+    check("Windows 7 mit Service Pack 1" in seen and "abgebrochen" in seen,
+          "the installer to refuse Windows XP in German", seen)
+    key("Return")
+    check(ended(setup, 30) == 2, "the refusal by hand to end with status 2", setup.poll())
+    result = wine(installer, "/S")
+    check(result.returncode == 2, "the installer with /S on Windows XP to end with status 2",
+          result.returncode)
+    check(installed_state()["files"] is None and registry(UNINSTALL_KEY) is None,
+          "nothing installed on Windows XP", installed_state())
+    wine("winecfg", "-v", "win7")
+
+
 def check_uninstall():
     started = time.monotonic()
-    result = wine(INSTALL_DIR + "\\Uninstall.exe", "/S")
-    # The uninstaller runs on from a copy of itself in the temporary folder.
+    status = quiet_uninstall()
+    # Its own file and folder go once it has ended.
     gone = until(lambda: not os.path.exists(program_dir) and registry(UNINSTALL_KEY) is None, 60)
-    print(f"uninstalled in {time.monotonic() - started:.1f} s, status {result.returncode}")
+    print(f"uninstalled in {time.monotonic() - started:.1f} s, status {status}")
+    check(status == 0, "the silent uninstall to end with status 0", status)
     check(gone, "the program folder and the uninstall entry gone within 60 s",
           os.listdir(program_dir) if os.path.isdir(program_dir) else registry(UNINSTALL_KEY))
     check(not os.path.exists(start_menu), "the Start-menu folder gone",
@@ -407,8 +524,10 @@ def main():
         install_by_hand(installer)
         check_installed(members, VERSION)
         check_start_menu_entry()
+        check_while_running(newer)
         check_upgrades(installer, newer, members)
         check_uninstall()
+        check_old_windows(installer)
     finally:
         subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

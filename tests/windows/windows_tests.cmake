@@ -39,7 +39,7 @@ add_test(NAME windows_installer
          COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
                  "${PROJECT_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/windows_installer"
                  "${VENTARION_WINE_TESTS}/wine-prefix.sh")
-set_tests_properties(windows_installer PROPERTIES LABELS "windows;gui" TIMEOUT 300)
+set_tests_properties(windows_installer PROPERTIES LABELS "windows;gui" TIMEOUT 600)
 
 add_executable(window_probe windows/window_probe.cpp)
 ventarion_warnings(window_probe)
