@@ -426,16 +426,24 @@ def stop_program(program):
 
 
 def check_while_running(newer):
-    """Neither the uninstaller nor an upgrade changes anything while the program runs."""
+    """Neither the uninstaller nor an upgrade changes anything while the program runs: by
+    hand they ask first, on a page of their own, with /S they end with status 2."""
     program = start_program()
     before = installed_state()
     for name, package in (("the uninstaller", INSTALL_DIR + "\\Uninstall.exe"),
                           ("the upgrade", newer)):
         action = "Deinstallation" if package != newer else "Installation"
         setup = start(package)
-        seen = wait_for_text(f"running-{action.lower()}", [RUNNING, "Wiederholen"])
-        check(RUNNING in seen and "Wiederholen" in seen and f"{action} abzubrechen" in seen,
-              f"{name} by hand to ask in German to close the program first", seen)
+        words = [RUNNING, f"{action} abzubrechen", "Wiederholen", "Abbrechen"]
+        seen = wait_for_text(f"running-{action.lower()}", words)
+        check(all(word in seen for word in words) and "Retry" not in seen and
+              "Cancel" not in seen, f"{name} by hand to ask in German, buttons included, "
+              "to close the program first", seen)
+        # Wiederholen while it still runs stays on the question.
+        key("Return")
+        time.sleep(1)
+        seen = wait_for_text(f"running-{action.lower()}-again", [RUNNING])
+        check(RUNNING in seen, f"{name} to ask again while the program still runs", seen)
         if package == newer:
             # Closed, Wiederholen goes on to the welcome page, where Abbrechen ends it all.
             stop_program(program)
