@@ -12,13 +12,15 @@ display of its own (Xvfb), with English as the Windows display language:
   - every page shows NSIS's whole welcome text and the program's own branding line;
   - while the program runs, neither the installer (upgrade) nor the uninstaller changes
     anything: by hand they ask in German to close it, with /S they end with status 2;
+  - an uninstall that cannot delete the program (another program holds it open) says so,
+    keeps the files, the links and the uninstall entry, and ends with status 2 under /S;
   - the uninstaller, run silently through its QuietUninstallString as a tool would, ends with
     its real status and leaves nothing behind;
   - a Windows older than 7 SP1 is refused in German, with status 2 under /S;
   - COPYING.txt has CRLF line ends, and the installer's 16 px icon is drawn for its size.
 Screenshots of the installer's pages stay in WORK_DIR.
 
-    check_installer.py BUILD_DIR WORK_DIR WINE_PREFIX_SCRIPT
+    check_installer.py BUILD_DIR WORK_DIR WINE_PREFIX_SCRIPT FILE_HOLDER
 """
 import glob
 import os
@@ -69,7 +71,7 @@ LINK_HAS_TARGET_ID_LIST, LINK_HAS_LINK_INFO, LINK_IS_UNICODE = 0x1, 0x2, 0x80
 LINK_STRINGS = ((0x4, "name"), (0x8, "relative path"), (0x10, "working folder"),
                 (0x20, "arguments"), (0x40, "icon"))
 
-build, work, prefix_script = sys.argv[1:4]
+build, work, prefix_script, file_holder = sys.argv[1:5]
 prefix = os.path.join(work, "wine")
 drive_c = os.path.join(prefix, "drive_c")
 program_dir = os.path.join(drive_c, "Program Files", "Ventarion")
@@ -470,6 +472,41 @@ def check_while_running(newer):
     stop_program(program)
 
 
+def check_file_held():
+    """Another program holds the installed program open: the uninstall says so and keeps
+    everything, so that it can be run again."""
+    holder = subprocess.Popen(["wine", file_holder, PROGRAM, "120"], env=env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+    held = holder.stdout.readline().strip()
+    if not check(held == "held", "the program file held open", held):
+        return
+    before = installed_state()
+    setup = start(INSTALL_DIR + "\\Uninstall.exe")
+    seen = wait_for_text("held-confirm", ["Deinstallieren"])
+    key("alt+d")
+    seen = wait_for_text("held-message", ["konnte nicht", "entfernt werden"])
+    check("konnte nicht" in seen and "entfernt werden" in seen and "ventarion.exe" in seen,
+          "the uninstaller to say in German that it could not remove ventarion.exe", seen)
+    key("Return")
+    seen = wait_for_text("held-aborted", ["Abbruch der Deinstallation"])
+    check("Abbruch der Deinstallation" in seen and "erfolgreich" not in seen,
+          "the uninstaller to end its page as not done, never as a success", seen)
+    key("Return")
+    ended(setup, 30)
+    check(until(lambda: not windows_named("^Deinstallation von Ventarion$"), 30),
+          "the uninstaller to end when closed", "its window still open")
+    check(installed_state() == before, "the failed uninstall to keep the files, the links and "
+          "the uninstall entry", installed_state())
+    status = quiet_uninstall()
+    check(status == 2, "the silent uninstall that cannot delete the program to end with 2",
+          status)
+    check(installed_state() == before, "the failed silent uninstall to keep everything",
+          installed_state())
+    wine("taskkill", "/f", "/im", "file_holder.exe", timeout=30)
+    holder.wait(timeout=30)
+
+
 def check_old_windows(installer):
     """Windows XP (x64): refused in German by hand, with status 2 under /S."""
     wine("winecfg", "-v", "winxp64")
@@ -533,6 +570,7 @@ def main():
         check_installed(members, VERSION)
         check_start_menu_entry()
         check_while_running(newer)
+        check_file_held()
         check_upgrades(installer, newer, members)
         check_uninstall()
         check_old_windows(installer)
