@@ -13,6 +13,9 @@ cmake_path(APPEND CMAKE_INSTALL_BINDIR "ventarion${CMAKE_EXECUTABLE_SUFFIX}"
 cmake_path(NORMAL_PATH _program)
 string(REPLACE "/" "\\" CPACK_VENTARION_PROGRAM "${_program}")
 set(CPACK_VENTARION_VERSION_TEXT "${VENTARION_VERSION_TEXT}")
+# The program holds a mutex named after its application id while it runs; the installer and
+# the uninstaller look for it.
+set(CPACK_VENTARION_APP_ID "${VENTARION_APP_ID}")
 
 set(CPACK_NSIS_EXECUTABLE "${CMAKE_CURRENT_LIST_DIR}/makensis-amd64")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
@@ -29,10 +32,14 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # The program and its licence at the top of the ZIP.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 
-# The licence from the build machine, copied into the build (CPack wants it at configure time).
+# The licence from the build machine, copied into the build (CPack wants it at configure time)
+# with Windows line ends: Notepad before Windows 10 1809 shows a text with bare LFs as one line.
 set(VENTARION_LICENSE_TEXT "/usr/share/common-licenses/GPL-3" CACHE FILEPATH
     "The text of the GNU General Public License, version 3")
 set(_licence "${CMAKE_CURRENT_BINARY_DIR}/COPYING.txt")
-configure_file("${VENTARION_LICENSE_TEXT}" "${_licence}" COPYONLY)
+file(READ "${VENTARION_LICENSE_TEXT}" _licence_text)
+string(REPLACE "\r\n" "\n" _licence_text "${_licence_text}")
+file(CONFIGURE OUTPUT "${_licence}" CONTENT "${_licence_text}" @ONLY NEWLINE_STYLE CRLF)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VENTARION_LICENSE_TEXT}")
 install(FILES "${_licence}" DESTINATION .)
 set(CPACK_RESOURCE_FILE_LICENSE "${_licence}")

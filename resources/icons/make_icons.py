@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program icon, a pocket calculator, and writes every rendition of it.
 
-The picture is a 32 x 32 grid in 16 colours. Each rendition comes from the same grid:
+The picture is a 32 x 32 grid in 16 colours, and a 16 x 16 one of the same calculator for
+the small icon, which a scale-down would blur. Each rendition comes from these grids:
   ventarion-32.png ...  hicolor PNGs, the larger ones scaled up pixel for pixel
   ventarion.ico         Windows icon: 32 x 32 at 4 bits per pixel first (the program's
-                        icon), then 16 and 48 px averaged from the grid and 256 px as PNG
+                        icon), then 16 px drawn for its size in the same colours, 48 px
+                        averaged from the grid and 256 px as PNG
   ventarion.svg         scalable, one square per grid pixel, crisp at any size
   ventarion.xpm         the grid itself, compiled into the program as its window icon
 
@@ -87,8 +89,49 @@ def draw():
     return grid
 
 
+SMALL = 16
+
+
+def draw_small():
+    """The same calculator drawn for 16 x 16, pixel for pixel, in the same colours: at half
+    the size every line is one pixel, so nothing is left between two colours."""
+    grid = [[0] * SMALL for _ in range(SMALL)]
+
+    def rect(x0, y0, x1, y1, colour):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                grid[y][x] = colour
+
+    # Body with outline, lit from the top left.
+    rect(2, 0, 13, 15, 1)
+    rect(3, 1, 12, 14, 3)
+    rect(3, 1, 12, 1, 5)
+    rect(3, 1, 3, 14, 4)
+    rect(12, 2, 12, 14, 2)
+    rect(4, 14, 12, 14, 2)
+
+    # Display: dark and recessed, with two green digits.
+    rect(4, 2, 11, 4, 2)
+    rect(5, 3, 11, 4, 6)
+    for x in (7, 8, 10):
+        rect(x, 3, x, 4, 8)
+
+    # Four rows of four keys, each one pixel with its shadow below and right.
+    for row in range(4):
+        for column in range(4):
+            x, y = 4 + column * 2, 6 + row * 2
+            face, shadow = 9, 10
+            if row == 0 and column == 3:
+                face, shadow = 11, 12   # clear
+            elif column == 3:
+                face, shadow = 13, 14   # operators
+            grid[y][x] = face
+            grid[y + 1][x + 1] = shadow
+    return grid
+
+
 def png(grid, scale):
-    size = SIZE * scale
+    size = len(grid) * scale
     rows = []
     for y in range(size):
         row = bytearray([0])
@@ -153,8 +196,13 @@ def resampled(grid, size):
 
 
 def icon_true_colour(grid, size):
-    """A 32-bit BGRA bitmap with its alpha, bottom-up, then the mask of what is clear."""
-    pixels = resampled(grid, size)
+    """A 32-bit BGRA bitmap with its alpha, bottom-up, then the mask of what is clear: the
+    grid itself at its own size, else averaged to size."""
+    if len(grid) == size:
+        pixels = [[PALETTE[i] + (255,) if PALETTE[i] else (0, 0, 0, 0) for i in row]
+                  for row in grid]
+    else:
+        pixels = resampled(grid, size)
     xor = b"".join(bytes((b, g, r, a)) for row in reversed(pixels)
                    for r, g, b, a in row)
     mask = mask_rows(grid, size, lambda x, y: pixels[y][x][3] == 0)
@@ -163,10 +211,11 @@ def icon_true_colour(grid, size):
     return info + xor + mask
 
 
-def ico(grid):
+def ico(grid, small):
     # Width, height (0 for 256), colours (0 for more than 256), bits per pixel, image.
-    images = [(SIZE, SIZE, 16, 4, icon_16_colours(grid))]
-    images += [(size, size, 0, 32, icon_true_colour(grid, size)) for size in (16, 48)]
+    images = [(SIZE, SIZE, 16, 4, icon_16_colours(grid)),
+              (SMALL, SMALL, 0, 32, icon_true_colour(small, SMALL)),
+              (48, 48, 0, 32, icon_true_colour(grid, 48))]
     images.append((0, 0, 0, 32, png(grid, 256 // SIZE)))
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
@@ -220,7 +269,7 @@ def main():
         with open(os.path.join(out, f"ventarion-{SIZE * scale}.png"), "wb") as f:
             f.write(png(grid, scale))
     with open(os.path.join(out, "ventarion.ico"), "wb") as f:
-        f.write(ico(grid))
+        f.write(ico(grid, draw_small()))
     with open(os.path.join(out, "ventarion.svg"), "w", encoding="utf-8") as f:
         f.write(svg(grid))
     with open(os.path.join(out, "ventarion.xpm"), "w", encoding="ascii") as f:

@@ -161,9 +161,39 @@ def averaged(rows, size):
     return out
 
 
+def edge_colours(rows):
+    """The colours of the picture's outer edge: opaque pixels beside a clear one or the border."""
+    size = len(rows)
+
+    def clear(x, y):
+        return not (0 <= x < size and 0 <= y < size) or rows[y][x][3] == 0
+
+    return {rows[y][x][:3] for y in range(size) for x in range(size)
+            if rows[y][x][3] and any(clear(x + dx, y + dy)
+                                     for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))}
+
+
+def check_drawn_small_icon(check, name, small, large):
+    """A 16 px icon drawn for its size from the 32 px picture: opaque or clear where the
+    picture is, in the picture's own colours, its edge in the picture's edge colours. A
+    scale-down shows as half-clear edges and colours between two of the picture's."""
+    alphas = {pixel[3] for row in large for pixel in row}
+    colours = {pixel[:3] for row in large for pixel in row if pixel[3]}
+    pixels = [(x, y, pixel) for y, row in enumerate(small) for x, pixel in enumerate(row)]
+    half = [(x, y, pixel[3]) for x, y, pixel in pixels if pixel[3] not in alphas]
+    check(not half, f"{name}'s 16 px icon without the half-clear pixels the 32 px picture "
+          f"has none of (alpha {sorted(alphas)})", f"{len(half)}, first {half[:3]}")
+    tones = [(x, y, pixel[:3]) for x, y, pixel in pixels if pixel[3] and pixel[:3] not in colours]
+    check(not tones, f"{name}'s 16 px icon in the 32 px picture's colours, no half-tones",
+          f"{len(tones)} other colours, first {tones[:3]}")
+    edges, wanted = edge_colours(small), edge_colours(large)
+    check(edges and edges <= wanted, f"{name}'s 16 px icon edged in the 32 px picture's edge "
+          f"colours {sorted(wanted)}", sorted(edges))
+
+
 def check_icons(pe):
-    """The first icon is the 32 x 32, 16-colour one; the others are the same grid at the
-    sizes Explorer and the taskbar ask for."""
+    """The first icon is the 32 x 32, 16-colour one; the others are the same picture at the
+    sizes Explorer and the taskbar ask for, the 16 px one drawn for its size."""
     group, icons = first_icon_group(pe)
     print("first icon group:", group)
     if not check(group, "an icon group", group):
@@ -177,7 +207,8 @@ def check_icons(pe):
     _, w, h, _, bpp = struct.unpack_from("<IiiHH", header)
     if not check((w, h, bpp) == (32, 64, 4), "a 32 x 32 4-bit DIB behind it", (w, h, bpp)):
         return
-    reference = averaged(dib_pixels(icons[icon_id]), 16)
+    large = dib_pixels(icons[icon_id])
+    reference = averaged(large, 16)
     sizes = {entry[0] or 256: entry for entry in group[1:]}
     check(sorted(sizes) == sorted(LARGER_AND_SMALLER_ICONS),
           f"besides it icons of {LARGER_AND_SMALLER_ICONS} px", sorted(sizes))
@@ -193,6 +224,9 @@ def check_icons(pe):
             continue
         if not check(len(rows) == size and len(rows[0]) == size, f"a {size} x {size} image",
                      (len(rows[0]) if rows else 0, len(rows))):
+            continue
+        if size == 16:
+            check_drawn_small_icon(check, "the program", rows, large)
             continue
         worst = max(max(abs(a - b) for a, b in zip(mine, theirs)) if theirs[3] or mine[3] > 8
                     else 0 for mine, theirs in zip(averaged(rows, 16), reference))

@@ -9,10 +9,18 @@ display of its own (Xvfb), with English as the Windows display language:
   - run again, the installer asks in German before it replaces the installed version; the same
     version and a newer one (built here with another version number) replace it in place with
     /S; the older one over the newer is refused in German, with status 2 under /S;
-  - the uninstaller, run silently, leaves nothing behind.
+  - every page shows NSIS's whole welcome text and the program's own branding line;
+  - while the program runs, neither the installer (upgrade) nor the uninstaller changes
+    anything: by hand they ask in German to close it, with /S they end with status 2;
+  - an uninstall that cannot delete the program (another program holds it open) says so,
+    keeps the files, the links and the uninstall entry, and ends with status 2 under /S;
+  - the uninstaller, run silently through its QuietUninstallString as a tool would, ends with
+    its real status and leaves nothing behind;
+  - a Windows older than 7 SP1 is refused in German, with status 2 under /S;
+  - COPYING.txt has CRLF line ends, and the installer's 16 px icon is drawn for its size.
 Screenshots of the installer's pages stay in WORK_DIR.
 
-    check_installer.py BUILD_DIR WORK_DIR WINE_PREFIX_SCRIPT
+    check_installer.py BUILD_DIR WORK_DIR WINE_PREFIX_SCRIPT FILE_HOLDER
 """
 import glob
 import os
@@ -26,7 +34,8 @@ import zipfile
 
 import pefile
 
-from check_exe import version_record
+from check_exe import (check_drawn_small_icon, dib_pixels, first_icon_group, icon_pixels,
+                       version_record)
 from wintest import Checks, start_xvfb, until
 
 VERSION, VERSION_TEXT = "1.2.0.1", "1.02.0001"
@@ -47,15 +56,22 @@ UNINSTALL_ENTRY = {
     "InstallLocation": ("REG_SZ", INSTALL_DIR),
     "URLInfoAbout": ("REG_SZ", "https://www.brisholm.example"),
     "UninstallString": ("REG_SZ", '"' + INSTALL_DIR + '\\Uninstall.exe"'),
+    "QuietUninstallString": ("REG_SZ", '"' + INSTALL_DIR + '\\Uninstall.exe" /S _?=' +
+                             INSTALL_DIR),
     "NoModify": ("REG_DWORD", "0x1"),
     "NoRepair": ("REG_DWORD", "0x1"),
 }
+BRANDING = "Ventarion - Brisholm Software"
+# The last line of NSIS's German welcome text, and the question while the program runs.
+CLICK_NEXT = "Klicken Sie auf Weiter, um fortzufahren."
+RUNNING = "wird gerade ausge"  # OCR reads the ü as it likes
+LICENCE = "/usr/share/common-licenses/GPL-3"
 LINK_HAS_TARGET_ID_LIST, LINK_HAS_LINK_INFO, LINK_IS_UNICODE = 0x1, 0x2, 0x80
 # The optional strings of a link, in the order they follow its LinkInfo, by their flag.
 LINK_STRINGS = ((0x4, "name"), (0x8, "relative path"), (0x10, "working folder"),
                 (0x20, "arguments"), (0x40, "icon"))
 
-build, work, prefix_script = sys.argv[1:4]
+build, work, prefix_script, file_holder = sys.argv[1:5]
 prefix = os.path.join(work, "wine")
 drive_c = os.path.join(prefix, "drive_c")
 program_dir = os.path.join(drive_c, "Program Files", "Ventarion")
@@ -134,6 +150,16 @@ def screen_text(name):
     return " ".join(run("tesseract", enlarged, "stdout", timeout=60).stdout.split())
 
 
+def branding_text(name):
+    """The branding line of the page in NAME.png, left above the buttons, light grey: OCR
+    reads it only cut out and with its contrast raised."""
+    line = os.path.join(work, name + "-branding.png")
+    run("convert", os.path.join(work, name + ".png"), "-trim", "+repage", "-gravity",
+        "southwest", "-crop", "60%x8%+0+35", "+repage", "-colorspace", "Gray", "-level",
+        "50%,90%", "-resize", "300%", line, timeout=30)
+    return " ".join(run("tesseract", line, "stdout", timeout=60).stdout.split())
+
+
 def wait_for_text(name, words, seconds=30):
     """Waits until the screen shows all of words (a page may show its text before its
     buttons); what OCR read last."""
@@ -197,12 +223,22 @@ def pack():
 def check_zip(archive):
     with zipfile.ZipFile(archive) as zipped:
         members = {info.filename: info.file_size for info in zipped.infolist()}
+        licence = zipped.read("COPYING.txt") if "COPYING.txt" in members else b""
     print("ZIP:", members)
     check(sorted(members) == ["COPYING.txt", "ventarion.exe"],
           "the ZIP to hold ventarion.exe and COPYING.txt at its top", sorted(members))
-    check(members.get("COPYING.txt") == os.path.getsize("/usr/share/common-licenses/GPL-3"),
-          "the GPL-3 text as COPYING.txt", members.get("COPYING.txt"))
+    check_line_ends("COPYING.txt in the ZIP", licence)
     return members
+
+
+def check_line_ends(name, text):
+    """The GPL-3 text with CRLF line ends, which Notepad before Windows 10 1809 needs."""
+    crlf = text.count(b"\r\n")
+    bare = text.count(b"\n") - crlf
+    check(bare == 0 and crlf > 600, f"{name} with CRLF line ends only",
+          f"{crlf} CRLF, {bare} bare LF")
+    check(text.replace(b"\r\n", b"\n") == open(LICENCE, "rb").read(),
+          f"{name} to be the GPL-3 text", f"{len(text)} bytes")
 
 
 def check_installer_record(installer):
@@ -221,6 +257,12 @@ def check_installer_record(installer):
                          ("LegalCopyright", "© Brisholm Software")):
         check(record.get(field) == value, f"the installer's {field} {value!r}", record.get(field))
     check(record.get("FileDescription"), "the installer's FileDescription", record)
+    group, icons = first_icon_group(pe)
+    by_size = {entry[0] or 256: icons.get(entry[7], b"") for entry in group}
+    if check(16 in by_size and 32 in by_size, "the installer's icons of 16 and 32 px",
+             sorted(by_size)):
+        check_drawn_small_icon(check, "the installer", icon_pixels(by_size[16]),
+                               dib_pixels(by_size[32]))
 
 
 def install_by_hand(installer):
@@ -235,7 +277,7 @@ def install_by_hand(installer):
         return
     run("xdotool", "windowfocus", "--sync", window[0])
     # The folder page's Return goes to its folder box: there Alt+I, "&Installieren".
-    for page, words, keys in (("installer-welcome", ["Willkommen", "Weiter"], "Return"),
+    for page, words, keys in (("installer-welcome", ["Willkommen", "um fortzufahren"], "Return"),
                               ("installer-licence", ["Lizenz", "Annehmen"], "Return"),
                               ("installer-folder", ["Zielverzeichnis", "Installieren"], "alt+i"),
                               ("installer-finish", ["abgeschlossen", "Fertig"], "Return")):
@@ -243,6 +285,11 @@ def install_by_hand(installer):
         if not check(all(word in seen for word in words), f"the page {page} in German "
                      f"({', '.join(words)})", seen):
             break
+        # The full-window pages (welcome, finish) have no branding line.
+        branding = branding_text(page) if page in ("installer-licence",
+                                                   "installer-folder") else BRANDING
+        check(BRANDING in branding and "Nullsoft" not in seen,
+              f"the page {page} branded {BRANDING!r}", branding)
         key(keys)
     status = ended(setup, 60)
     print(f"installed by hand in {time.monotonic() - started:.1f} s, status {status}")
@@ -255,8 +302,10 @@ def check_installed(members, version):
              sorted(os.listdir(os.path.dirname(program_dir)))):
         check(os.path.getsize(exe) == members.get("ventarion.exe"),
               "the installed program to be the one in the ZIP", os.path.getsize(exe))
-    check(os.path.isfile(os.path.join(program_dir, "COPYING.txt")), "the licence beside it",
-          os.listdir(program_dir) if os.path.isdir(program_dir) else None)
+    licence = os.path.join(program_dir, "COPYING.txt")
+    if check(os.path.isfile(licence), "the licence beside it",
+             os.listdir(program_dir) if os.path.isdir(program_dir) else None):
+        check_line_ends("the installed COPYING.txt", open(licence, "rb").read())
     check(not os.path.exists(os.path.join(drive_c, "Program Files (x86)", "Ventarion")),
           "nothing in the 32-bit Program Files", "a Ventarion folder there")
     links = sorted(os.listdir(start_menu)) if os.path.isdir(start_menu) else None
@@ -305,6 +354,8 @@ def check_upgrades(installer, newer, members):
     check("bereits installiert" in seen and "Abbrechen" in seen and "Cancel" not in seen,
           "the installer to ask in German, buttons included, before it replaces the "
           "installed version", seen)
+    check("um fortzufahren" in seen, f"the upgrade's welcome page to end with {CLICK_NEXT!r}",
+          seen)
     key("Escape")
     status = ended(setup, 30)
     check(isinstance(status, int), "the installer to end when the question is cancelled", status)
@@ -340,12 +391,146 @@ def check_upgrades(installer, newer, members):
           f"{NEWER} still installed", entry)
 
 
+def quiet_uninstall():
+    """Runs the uninstall entry's QuietUninstallString as a tool would, through cmd (Wine
+    would quote its _?= argument); its exit status."""
+    entry = registry(UNINSTALL_KEY) or {}
+    command = entry.get("QuietUninstallString", ("", ""))[1]
+    if not check(command, "a QuietUninstallString", entry):
+        return None
+    with open(os.path.join(drive_c, "quiet-uninstall.cmd"), "w", newline="\r\n") as f:
+        f.write(f"@{command}\n@exit /b %ERRORLEVEL%\n")
+    return wine("cmd", "/c", "C:\\quiet-uninstall.cmd").returncode
+
+
+def installed_state():
+    """What an installer or uninstaller that refuses must leave as it is."""
+    exe = os.path.join(program_dir, "ventarion.exe")
+    return {"files": sorted(os.listdir(program_dir)) if os.path.isdir(program_dir) else None,
+            "program": (os.path.getsize(exe), os.path.getmtime(exe)) if os.path.isfile(exe)
+            else None,
+            "links": sorted(os.listdir(start_menu)) if os.path.isdir(start_menu) else None,
+            "entry": registry(UNINSTALL_KEY)}
+
+
+def start_program():
+    program = start(PROGRAM)
+    check(until(lambda: windows_named("^" + CAPTION + "$"), 60), "the installed program to run",
+          "no window")
+    return program
+
+
+def stop_program(program):
+    wine("taskkill", "/im", "ventarion.exe", timeout=30)
+    check(until(lambda: not windows_named("^" + CAPTION + "$"), 30),
+          "the program to end when asked to close", "its window still open")
+    ended(program, 30)
+
+
+def check_while_running(newer):
+    """Neither the uninstaller nor an upgrade changes anything while the program runs: by
+    hand they ask first, on a page of their own, with /S they end with status 2."""
+    program = start_program()
+    before = installed_state()
+    for name, package in (("the uninstaller", INSTALL_DIR + "\\Uninstall.exe"),
+                          ("the upgrade", newer)):
+        action = "Deinstallation" if package != newer else "Installation"
+        setup = start(package)
+        words = [RUNNING, f"{action} abzubrechen", "Wiederholen", "Abbrechen"]
+        seen = wait_for_text(f"running-{action.lower()}", words)
+        check(all(word in seen for word in words) and "Retry" not in seen and
+              "Cancel" not in seen, f"{name} by hand to ask in German, buttons included, "
+              "to close the program first", seen)
+        # Wiederholen while it still runs stays on the question.
+        key("Return")
+        time.sleep(1)
+        seen = wait_for_text(f"running-{action.lower()}-again", [RUNNING])
+        check(RUNNING in seen, f"{name} to ask again while the program still runs", seen)
+        if package == newer:
+            # Closed, Wiederholen goes on to the welcome page, where Abbrechen ends it all.
+            stop_program(program)
+            key("Return")
+            seen = wait_for_text("running-closed", ["bereits installiert"])
+            check("bereits installiert" in seen, "Wiederholen, once the program is closed, "
+                  "to go on to the welcome page", seen)
+        key("Escape")
+        status = ended(setup, 30)
+        # The uninstaller runs on from a copy of itself, whose question is the one answered.
+        check(until(lambda: not windows_named("^(Deinstallation|Installation) von Ventarion$"),
+                    30), f"{name} to end once cancelled", status)
+        check(installed_state() == before, f"{name}, cancelled, to change nothing", before)
+        if package == newer:
+            program = start_program()
+
+    result = wine(newer, "/S")
+    check(result.returncode == 2, "the upgrade with /S while the program runs to end with 2",
+          result.returncode)
+    check(installed_state() == before, "the refused upgrade to change nothing", before)
+    status = quiet_uninstall()
+    check(status == 2, "the silent uninstall while the program runs to end with 2", status)
+    check(installed_state() == before, "the refused uninstall to change nothing", before)
+    stop_program(program)
+
+
+def check_file_held():
+    """Another program holds the installed program open: the uninstall says so and keeps
+    everything, so that it can be run again."""
+    holder = subprocess.Popen(["wine", file_holder, PROGRAM, "120"], env=env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+    held = holder.stdout.readline().strip()
+    if not check(held == "held", "the program file held open", held):
+        return
+    before = installed_state()
+    setup = start(INSTALL_DIR + "\\Uninstall.exe")
+    seen = wait_for_text("held-confirm", ["Deinstallieren"])
+    key("alt+d")
+    seen = wait_for_text("held-message", ["konnte nicht", "entfernt werden"])
+    check("konnte nicht" in seen and "entfernt werden" in seen and "ventarion.exe" in seen,
+          "the uninstaller to say in German that it could not remove ventarion.exe", seen)
+    key("Return")
+    seen = wait_for_text("held-aborted", ["Abbruch der Deinstallation"])
+    check("Abbruch der Deinstallation" in seen and "erfolgreich" not in seen,
+          "the uninstaller to end its page as not done, never as a success", seen)
+    key("Return")
+    ended(setup, 30)
+    check(until(lambda: not windows_named("^Deinstallation von Ventarion$"), 30),
+          "the uninstaller to end when closed", "its window still open")
+    check(installed_state() == before, "the failed uninstall to keep the files, the links and "
+          "the uninstall entry", installed_state())
+    status = quiet_uninstall()
+    check(status == 2, "the silent uninstall that cannot delete the program to end with 2",
+          status)
+    check(installed_state() == before, "the failed silent uninstall to keep everything",
+          installed_state())
+    wine("taskkill", "/f", "/im", "file_holder.exe", timeout=30)
+    holder.wait(timeout=30)
+
+
+def check_old_windows(installer):
+    """Windows XP (x64): refused in German by hand, with status 2 under /S."""
+    wine("winecfg", "-v", "winxp64")
+    setup = start(installer)
+    seen = wait_for_text("installer-old-windows", ["Windows 7 mit Service Pack 1"])
+    check("Windows 7 mit Service Pack 1" in seen and "abgebrochen" in seen,
+          "the installer to refuse Windows XP in German", seen)
+    key("Return")
+    check(ended(setup, 30) == 2, "the refusal by hand to end with status 2", setup.poll())
+    result = wine(installer, "/S")
+    check(result.returncode == 2, "the installer with /S on Windows XP to end with status 2",
+          result.returncode)
+    check(installed_state()["files"] is None and registry(UNINSTALL_KEY) is None,
+          "nothing installed on Windows XP", installed_state())
+    wine("winecfg", "-v", "win7")
+
+
 def check_uninstall():
     started = time.monotonic()
-    result = wine(INSTALL_DIR + "\\Uninstall.exe", "/S")
-    # The uninstaller runs on from a copy of itself in the temporary folder.
+    status = quiet_uninstall()
+    # Its own file and folder go once it has ended.
     gone = until(lambda: not os.path.exists(program_dir) and registry(UNINSTALL_KEY) is None, 60)
-    print(f"uninstalled in {time.monotonic() - started:.1f} s, status {result.returncode}")
+    print(f"uninstalled in {time.monotonic() - started:.1f} s, status {status}")
+    check(status == 0, "the silent uninstall to end with status 0", status)
     check(gone, "the program folder and the uninstall entry gone within 60 s",
           os.listdir(program_dir) if os.path.isdir(program_dir) else registry(UNINSTALL_KEY))
     check(not os.path.exists(start_menu), "the Start-menu folder gone",
@@ -384,8 +569,11 @@ def main():
         install_by_hand(installer)
         check_installed(members, VERSION)
         check_start_menu_entry()
+        check_while_running(newer)
+        check_file_held()
         check_upgrades(installer, newer, members)
         check_uninstall()
+        check_old_windows(installer)
     finally:
         subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

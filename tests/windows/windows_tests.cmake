@@ -35,11 +35,14 @@ add_test(NAME windows_program_file
                  $<TARGET_FILE:ventarion> "${VENTARION_MINGW_NM}")
 set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 120)
 
+add_executable(file_holder windows/file_holder.cpp)
+ventarion_warnings(file_holder)
+target_link_options(file_holder PRIVATE -municode)
 add_test(NAME windows_installer
          COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
                  "${PROJECT_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/windows_installer"
-                 "${VENTARION_WINE_TESTS}/wine-prefix.sh")
-set_tests_properties(windows_installer PROPERTIES LABELS "windows;gui" TIMEOUT 300)
+                 "${VENTARION_WINE_TESTS}/wine-prefix.sh" $<TARGET_FILE:file_holder>)
+set_tests_properties(windows_installer PROPERTIES LABELS "windows;gui" TIMEOUT 600)
 
 add_executable(window_probe windows/window_probe.cpp)
 ventarion_warnings(window_probe)
