@@ -20,10 +20,6 @@ class FrmMainLayoutTest : public testsupport::FrmMainWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startProgram(); }
-    void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
-
     void isFixedWithCloseBoxOnly();
     void opensCentredOnTheScreen();
     void placesControlsInTwips_data();

@@ -13,10 +13,6 @@ class FrmMainMenusTest : public testsupport::FrmMainWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startProgram(); }
-    void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
-
     void namesTheProgram();
     void accessKeyOpensDatei();
     void menusLeaveTheBoxesAsTheyWere();

@@ -16,10 +16,6 @@ class FrmMainPresetsTest : public testsupport::FrmMainWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startProgram(); }
-    void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
-
     void listHoldsTheEightFans();
     void arrowKeysPickFans();
     void wheelPicksFansOnceTheListHasTheFocus();

@@ -18,10 +18,6 @@ class FrmMainRowsTest : public testsupport::FrmMainWindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { startProgram(); }
-    void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
-
     void startsWithZerosAndFocusInCfm();
     void hasNoDefaultButton();
     void typingStopsAtNineButProgramTextsStayWhole();

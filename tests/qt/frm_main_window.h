@@ -1,9 +1,9 @@
 #pragma once
 
-// What the tests of the program's window on Qt share: a frmMain opened anew for each test,
-// its controls by name, and the message boxes it shows, each answered with OK as a user
-// would. A test class derives from FrmMainWindowTest and calls startProgram() from its
-// initTestCase(), openWindow() from its init() and closeWindow() from its cleanup().
+// What the tests of the program's window on Qt share: the application set up as the program
+// does, a German frmMain opened anew for each test, its controls by name, and the message
+// boxes it shows, each answered with OK as a user would. A test class derives from
+// FrmMainWindowTest and declares its tests as private slots.
 
 #include "conversion/number_text.h"
 #include "shell/frm_main.h"
@@ -37,10 +37,12 @@ struct MessageBoxSeen {
 };
 
 class FrmMainWindowTest : public QObject {
-protected:
-    // Sets the application up as the program does. Without Wine's fonts where the test's
-    // environment asks for it, as on a system without Tahoma: the substitute must fit.
-    void startProgram()
+    Q_OBJECT
+
+private slots:
+    // Without Wine's fonts where the test's environment asks for it, as on a system without
+    // Tahoma: the substitute must fit.
+    void initTestCase()
     {
         toolkit::qt::watchMessageBoxes([this](QMessageBox& shown) { answerMessageBox(shown); });
         const bool withoutTahoma = qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA");
@@ -48,6 +50,10 @@ protected:
                                                            : toolkit::qt::wineFontFolder());
     }
 
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+protected:
     // Opens a new frmMain in the format, in place of the one before, and waits until it is
     // active.
     void openWindow(conversion::NumberFormat format = conversion::germanFormat())
