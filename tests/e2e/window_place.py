@@ -55,7 +55,17 @@ def frame_and_area(env, window):
     return (x - left, y - top, width + left + right, height + top + bottom), tuple(area)
 
 
-def check(session, program, screen, scale):
+# Each screen with Qt's scaling, the frame that openbox draws around the window there, and
+# where the frame's top-left corner goes in the work area, which is the whole screen: in the
+# middle where the frame fits, at the top or left edge where it is taller or wider.
+PLACES = (
+    ("1024x768", None, (374, 340), (325, 214)),
+    ("640x480", "1.5", (560, 500), (40, 0)),
+    ("640x480", "2", (746, 659), (0, 0)),
+)
+
+
+def check(session, program, screen, scale, size, corner):
     env = start_desktop(session, screen)
     app_env = dict(env, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
     if scale:
@@ -65,16 +75,14 @@ def check(session, program, screen, scale):
         ["xdotool", "search", "--name", f"^{CAPTION}$"], env=env, capture_output=True,
         text=True).stdout.split()[0])
     what = f"on {screen}" + (f" at QT_SCALE_FACTOR={scale}" if scale else "")
+    width, height = numbers(screen.replace("x", " "))
 
     def placed(seen):
-        (x, y, width, height), (ax, ay, aw, ah) = seen
-        inside = ax <= x < ax + aw and ay <= y < ay + ah
-        # Centred where it fits; where it does not, at the area's top or left edge.
-        cx = ax + (aw - width) // 2 if width <= aw else ax
-        cy = ay + (ah - height) // 2 if height <= ah else ay
-        return inside and abs(x - cx) <= 1 and abs(y - cy) <= 1
+        (x, y, w, h), area = seen
+        return (area == (0, 0, width, height) and (w, h) == size
+                and abs(x - corner[0]) <= 1 and abs(y - corner[1]) <= 1)
 
-    seen = wait_for(f"the frame centred in the work area {what}",
+    seen = wait_for(f"the frame {size[0]}x{size[1]} at {corner} in the work area {what}",
                     lambda: frame_and_area(env, window), placed)
     print(f"{what}: frame {seen[0]} in the work area {seen[1]}")
     session.stop()
@@ -90,10 +98,10 @@ def main():
             print(f"{tool} missing: skipped")
             return SKIPPED
     try:
-        for screen, scale in (("1024x768", None), ("640x480", "1.5"), ("640x480", "2")):
+        for screen, scale, size, corner in PLACES:
             session = Session("ventarion-place-")
             try:
-                check(session, program, screen, scale)
+                check(session, program, screen, scale, size, corner)
             finally:
                 session.stop()
     except Failure as failure:

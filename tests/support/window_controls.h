@@ -1,11 +1,14 @@
 #pragma once
 
-// What the window tests need to find and drive the program's controls.
+// What the tests of the Qt window and of its controls need to find and drive the controls.
 
 #include "tests/support/fan_picks.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QStringList>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 namespace testsupport {
@@ -45,6 +48,17 @@ inline void typeText(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
     }
+}
+
+// Notches of the mouse wheel over a widget (positive: towards the user), delivered as the
+// platform delivers them.
+inline void turnWheel(QWidget* widget, int notches)
+{
+    const QPointF local = QRectF(widget->rect()).center();
+    QWheelEvent wheel(local, widget->mapToGlobal(local), {}, {0, notches * -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 } // namespace testsupport
