@@ -80,6 +80,8 @@ private slots:
     void inputMethodTextIsFiltered();
     void contextMenuIsGermanAndItsPasteUnfiltered();
     void contextMenuShowsOnlyShortcutsThatWork();
+    void pastedNulIsLeftOut_data();
+    void pastedNulIsLeftOut();
 
     void listHoldsTheEightFans();
     void pickFillsBothRows_data();
@@ -783,6 +785,42 @@ void FrmMainTest::contextMenuIsGermanAndItsPasteUnfiltered()
     VERIFY_MESSAGE_BOX("Ventarion");
     QVERIFY(message.text.contains(QStringLiteral("keine Zahl")));
     QCOMPARE(entry->text(), QStringLiteral("zwölf"));
+}
+
+void FrmMainTest::pastedNulIsLeftOut_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Umschalt+Einfg") << false;
+    QTest::newRow("context menu") << true;
+}
+
+// A screen reader's bus ends a text at a NUL: what the box holds is what it reads.
+void FrmMainTest::pastedNulIsLeftOut()
+{
+    QFETCH(bool, byMenu);
+    auto* entry = find<QLineEdit>("txtCFM");
+    entry->setFocus();
+    entry->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"4\0"
+                                                             "2",
+                                                             3));
+    if (byMenu) {
+        std::unique_ptr<QMenu> menu(entry->createStandardContextMenu());
+        for (QAction* action : menu->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Einfügen")))
+                action->trigger();
+    } else {
+        QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    QCOMPARE(entry->text(), QStringLiteral("42"));
+    QCOMPARE(entry->cursorPosition(), 2);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(entry);
+    QCOMPARE(read->text(QAccessible::Value), entry->text());
+
+    // The program reads the same number.
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(message.count, 0);
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("71"));
 }
 
 namespace {

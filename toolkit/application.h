@@ -1,17 +1,17 @@
 #pragma once
 
 #include "toolkit/fonts.h"
-#include "toolkit/warm_up.h"
 
 #include <QApplication>
 
+#include <atomic>
 #include <exception>
 
 namespace toolkit {
 
 // The program's application object: names the program for the platform, provides its fonts,
 // and ends the program with a German report when a handler fails unexpectedly.
-class Application : private WarmUp, public QApplication {
+class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
 
@@ -34,11 +34,15 @@ public:
 
     // Shows the report of a failure that no handler expected and ends the program.
     void reportUnhandledFailure(const QString& detail);
+    // The same for a failure caught on another thread (or none: a thread ended without
+    // one), from the event loop; callable from any thread.
+    void reportOnMainThread(std::exception_ptr failure);
+    bool isReporting() const noexcept { return m_failed; }
 
     static constexpr int kFailureExitCode = 1;
 
 private:
-    bool m_failed = false;
+    std::atomic<bool> m_failed = false;
 };
 
 // Everything the program sets up before its window: names, fonts (Wine's from the folder
