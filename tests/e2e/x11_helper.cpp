@@ -1,95 +1,97 @@
-/* What the end-to-end tests need of X11 beyond xdotool.
- *
- *   x11_helper deaf
- *       Takes CLIPBOARD and PRIMARY and never answers a request for them, as a hung program
- *       would; says "ready" on stdout once it owns both, and runs until it is killed.
- *   x11_helper ping WINDOW MILLISECONDS
- *       Sends WINDOW the window manager's _NET_WM_PING and waits that long for the answer;
- *       prints how long the answer took, in ms, and exits 0, or exits 1 without one.
- */
+// What the end-to-end tests need of X11 beyond xdotool: another program that owns the
+// clipboard.
+//
+//   x11_helper deaf
+//       Takes CLIPBOARD and PRIMARY and never answers a request for them, as a hung program
+//       would.
+//   x11_helper serve TEXT
+//       Takes CLIPBOARD and PRIMARY and answers each request for them with TEXT, offered as
+//       UTF8_STRING; "\0" in TEXT stands for a NUL.
+//
+// Either says "ready" on stdout once it owns both, and runs until it is killed.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <poll.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <string>
 
-static double now_ms(void)
+namespace {
+
+// The text with each "\0" made a NUL.
+std::string withNuls(const char* text)
 {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    std::string data;
+    for (const char* c = text; *c; ++c) {
+        if (c[0] == '\\' && c[1] == '0') {
+            data += '\0';
+            ++c;
+        } else {
+            data += *c;
+        }
+    }
+    return data;
 }
 
-static int deaf(Display* display)
+void answer(Display* display, const XSelectionRequestEvent& request, const std::string& data)
 {
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom targets = XInternAtom(display, "TARGETS", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    XSelectionEvent answer{};
+    answer.type = SelectionNotify;
+    answer.requestor = request.requestor;
+    answer.selection = request.selection;
+    answer.target = request.target;
+    answer.time = request.time;
+    answer.property = request.property ? request.property : request.target;
+    if (request.target == targets) {
+        Atom offered[] = {targets, utf8};
+        XChangeProperty(display, request.requestor, answer.property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(offered), 2);
+    } else if (request.target == utf8) {
+        XChangeProperty(display, request.requestor, answer.property, utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size()));
+    } else {
+        answer.property = None;
+    }
+    XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&answer));
+    XFlush(display);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool deaf = argc == 2 && std::strcmp(argv[1], "deaf") == 0;
+    const bool serve = argc == 3 && std::strcmp(argv[1], "serve") == 0;
+    if (!deaf && !serve) {
+        std::fprintf(stderr, "usage: x11_helper deaf | serve TEXT\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "x11_helper: no display\n");
+        return 2;
+    }
+    const std::string data = serve ? withNuls(argv[2]) : std::string();
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
     XSetSelectionOwner(display, clipboard, window, CurrentTime);
     XSetSelectionOwner(display, XA_PRIMARY, window, CurrentTime);
     if (XGetSelectionOwner(display, clipboard) != window ||
         XGetSelectionOwner(display, XA_PRIMARY) != window) {
-        fprintf(stderr, "x11_helper: could not take the selections\n");
+        std::fprintf(stderr, "x11_helper: could not take the selections\n");
         return 1;
     }
-    printf("ready\n");
-    fflush(stdout);
+    std::printf("ready\n");
+    std::fflush(stdout);
     for (;;) {
         XEvent event;
-        XNextEvent(display, &event); /* SelectionRequest included: never answered */
+        XNextEvent(display, &event);
+        if (serve && event.type == SelectionRequest)
+            answer(display, event.xselectionrequest, data);
+        // Deaf: a SelectionRequest is never answered.
     }
-}
-
-static int ping(Display* display, Window window, int milliseconds)
-{
-    Window root = DefaultRootWindow(display);
-    Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    Atom net_wm_ping = XInternAtom(display, "_NET_WM_PING", False);
-    XSelectInput(display, root, SubstructureNotifyMask);
-
-    XEvent event;
-    memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long)net_wm_ping;
-    event.xclient.data.l[1] = 4711; /* the timestamp that identifies the answer */
-    event.xclient.data.l[2] = (long)window;
-    const double sent = now_ms();
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-
-    /* The answer comes back to the root window. */
-    while (now_ms() - sent < milliseconds) {
-        while (XPending(display)) {
-            XNextEvent(display, &event);
-            if (event.type == ClientMessage && event.xclient.message_type == protocols &&
-                (Atom)event.xclient.data.l[0] == net_wm_ping && event.xclient.data.l[1] == 4711) {
-                printf("%.0f\n", now_ms() - sent);
-                return 0;
-            }
-        }
-        struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
-        poll(&fd, 1, 20);
-    }
-    return 1;
-}
-
-int main(int argc, char** argv)
-{
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "x11_helper: no display\n");
-        return 2;
-    }
-    if (argc == 2 && strcmp(argv[1], "deaf") == 0)
-        return deaf(display);
-    if (argc == 4 && strcmp(argv[1], "ping") == 0)
-        return ping(display, (Window)strtoul(argv[2], NULL, 0), atoi(argv[3]));
-    fprintf(stderr, "usage: x11_helper deaf | ping WINDOW MILLISECONDS\n");
-    return 2;
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""A clipboard owner that never answers leaves the window answering.
+"""Pastes from another program that owns the clipboard: one that never answers, and one that
+answers.
 
-Another program (x11_helper deaf) takes CLIPBOARD and PRIMARY and ignores every request for
-them. Umschalt+Einfg, a right click (whose context menu asks the clipboard) and a middle click
-in the CFM box must each leave the window answering the accessibility bus within 2 s, and the
-paste must insert nothing: the box keeps its text.
+A program (x11_helper deaf) takes CLIPBOARD and PRIMARY and ignores every request for them.
+Umschalt+Einfg, a right click (whose context menu asks the clipboard) and a middle click in
+the CFM box must each leave the window answering the accessibility bus within 2 s, and the
+paste must insert nothing: the box keeps its text. Then a program that answers
+(x11_helper serve) offers "7", which Umschalt+Einfg pastes, and "4\\0" "2" with a NUL, of which
+the box holds, and a screen reader reads, "42".
 
-Usage: deaf_clipboard.py PATH_TO_VENTARION PATH_TO_X11_HELPER
+Usage: clipboard_owner.py PATH_TO_VENTARION PATH_TO_X11_HELPER
 Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
 """
 
@@ -75,6 +78,10 @@ def run(session, env, program, helper, pyatspi):
         text = node.queryText()
         return text.getText(0, text.characterCount)
 
+    def selection_of(node):
+        text = node.queryText()
+        return [text.getSelection(i) for i in range(text.getNSelections())]
+
     deaf = session.start([helper, "deaf"], env=env, stdout=subprocess.PIPE)
     if deaf.stdout.readline().strip() != b"ready":
         raise Failure("the deaf clipboard owner did not start")
@@ -101,6 +108,24 @@ def run(session, env, program, helper, pyatspi):
         print(f"{name}: the window answered after {took:.2f} s, the box reads {text!r}")
         if name == "a right click":  # closes the context menu
             subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+    deaf.kill()
+    deaf.wait()
+
+    # An owner that answers: the paste replaces the selected text at once.
+    for offered, wanted in (("7", "7"), ("4\\0" "2", "42")):
+        owner = session.start([helper, "serve", offered], env=env, stdout=subprocess.PIPE)
+        if owner.stdout.readline().strip() != b"ready":
+            raise Failure("the clipboard owner did not start")
+        subprocess.run(["xdotool", "key", "End", "shift+Home"], env=env, check=True)
+        wait_for("the whole CFM box selected", lambda: selection_of(cfm) ==
+                 [(0, len(text_of(cfm)))], timeout=5)
+        started = time.monotonic()
+        subprocess.run(["xdotool", "key", "shift+Insert"], env=env, check=True)
+        wait_for(f"the CFM box to read {wanted!r} after pasting {offered!r}",
+                 lambda: text_of(cfm), lambda text: text == wanted, timeout=5)
+        print(f"{offered!r} pasted as {wanted!r} after {time.monotonic() - started:.2f} s")
+        owner.kill()
+        owner.wait()
     if ventarion.poll() is not None:
         raise Failure(f"the program ended with status {ventarion.returncode}")
 
