@@ -192,11 +192,14 @@ QString TextBox::filterTyped(const QString& typed)
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     // A paste that brings nothing leaves the box as it was, the selection too.
-    if (event->matches(QKeySequence::Paste) && clipboardIsEmpty(QClipboard::Clipboard)) {
-        event->accept();
-        return;
+    std::optional<ClipboardDeadline> deadline;
+    if (event->matches(QKeySequence::Paste)) {
+        if (clipboardIsEmpty(QClipboard::Clipboard)) {
+            event->accept();
+            return;
+        }
+        deadline.emplace();
     }
-    const ClipboardDeadline deadline;
     const auto typed = characterCode(*event);
     if (!typed) {
         // QLineEdit would type Ctrl+Alt+"," and the like, which type no character here.
@@ -347,8 +350,11 @@ void TextBox::resizeEvent(QResizeEvent* event)
 void TextBox::mouseReleaseEvent(QMouseEvent* event)
 {
     // The middle button pastes the selection, where the platform has one.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() &&
-        clipboardIsEmpty(QClipboard::Selection)) {
+    if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    if (clipboardIsEmpty(QClipboard::Selection)) {
         event->accept();
         return;
     }
