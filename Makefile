@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # What building and running the program need: `make run`, and every target below.
-RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libfontconfig-dev \
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n \
 	libxcb1-dev fonts-wine
 # What the Debian package adds: its Depends and hardening flags, and its time stamps from git.
 DEB_PACKAGES := dpkg-dev git
