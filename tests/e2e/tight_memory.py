@@ -16,7 +16,7 @@ import time
 from x_session import SKIPPED, TIMEOUT, Failure, Session, start_x_server
 
 # KiB of address space: the program has started under each of them.
-LIMITS = (150000, 120000)
+LIMITS = (150000, 120000, 100000)
 
 
 def limited(kib):
