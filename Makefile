@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # What building and running the program need: `make run`, and every target below.
-RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libfontconfig-dev \
+RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n \
 	libxcb1-dev fonts-wine
 # What the Debian package adds: its Depends and hardening flags, and its time stamps from git.
 DEB_PACKAGES := dpkg-dev git
@@ -68,7 +68,7 @@ bench:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
 	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && \
 	LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON= XDG_RUNTIME_DIR=$$runtime \
-		dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24" \
+		dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
 		$(BUILD_DIR)/bench/startup_bench $(BENCH_PAIRS) $(BUILD_DIR)/bench/bare_window $(BUILD_DIR)/bin/ventarion
 	$(BUILD_DIR)/bench/core_bench
 
@@ -129,5 +129,5 @@ BENCH_WINDOWS_PAIRS ?= 10
 bench-windows:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
 	$(MAKE) windows-build CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
-	xvfb-run -a -s "-screen 0 1024x768x24" \
+	xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
 		sh bench/windows_bench.sh $(WINDOWS_DIR) $(BUILD_DIR)/bench/startup_bench $(BENCH_WINDOWS_PAIRS)

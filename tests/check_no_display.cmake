@@ -1,27 +1,53 @@
-# Starts the program without a display it can reach. With QT_QPA_PLATFORM unset it must end at
-# once with status 1 and one German line naming what it tried; with QT_QPA_PLATFORM set the
-# choice, and its report, are Qt's.
-#   cmake -DPROGRAM=... -P check_no_display.cmake
+# Starts the program without a display it can reach: none named, none listening, one that
+# never answers, one that refuses access, and one that goes away while a message box is up.
+# Each time it must end within seconds with status 1 and one German line naming the cause,
+# also where QT_QPA_PLATFORM names the displays Qt is to try.
+#   cmake -DPROGRAM=... -DFAULT=display_fault.py -P check_no_display.cmake
+unset(ENV{QT_QPA_PLATFORM})
 set(unset --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=WAYLAND_SOCKET --unset=QT_QPA_PLATFORM
           LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+# Free X display numbers from the one given on.
+function(free_display first out)
+    set(number ${first})
+    while(EXISTS "/tmp/.X11-unix/X${number}" OR EXISTS "/tmp/.X${number}-lock")
+        math(EXPR number "${number} + 1")
+    endwhile()
+    set(${out} ${number} PARENT_SCOPE)
+endfunction()
 # An X display and a Wayland socket that nobody serves.
-set(x11 77)
-while(EXISTS "/tmp/.X11-unix/X${x11}")
-    math(EXPR x11 "${x11} + 1")
-endwhile()
+free_display(77 x11)
 set(x11 ":${x11}")
 set(wayland "ventarion-nobody")
 set(runtime "XDG_RUNTIME_DIR=/nonexistent/ventarion-runtime")
 
-# Runs the program with the environment given and expects status 1 and only the line.
+# Runs the program with the environment given, under the display fault given as
+# "FAULT=<fault> <number>" (see display_fault.py), and expects status 1 and only the line
+# within seconds.
+set(in_seconds 10)
 function(expect_report what report)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${unset} ${ARGN} "${PROGRAM}"
-                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
+    set(launcher)
+    set(env ${ARGN})
+    if(ARGV2 MATCHES "^FAULT=(.*) (.*)$")
+        set(launcher /usr/bin/python3 "${FAULT}" ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+        list(REMOVE_AT env 0)
+    endif()
+    set(cleared ${unset})
+    if(DEFINED ENV{QT_QPA_PLATFORM})
+        list(REMOVE_ITEM cleared --unset=QT_QPA_PLATFORM)
+    endif()
+    string(TIMESTAMP started "%s" UTC)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${cleared} ${env} ${launcher} "${PROGRAM}"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
+    string(TIMESTAMP ended "%s" UTC)
+    math(EXPR took "${ended} - ${started}")
     if(NOT status STREQUAL "1" OR NOT err STREQUAL "${report}\n" OR out)
         message(FATAL_ERROR "${what}: expected status 1 and only the line\n  ${report}\n"
-                "got status ${status}, stderr:\n${err}\nstdout:\n${out}")
+                "got status ${status} after ${took} s, stderr:\n${err}\nstdout:\n${out}")
     endif()
-    message("${what}: status ${status}, ${err}")
+    if(took GREATER in_seconds)
+        message(FATAL_ERROR "${what}: expected the line within ${in_seconds} s, it took ${took} s")
+    endif()
+    message("${what}: status ${status} after ${took} s, ${err}")
 endfunction()
 
 set(prefix "ventarion: Keine Anzeige erreichbar:")
@@ -36,12 +62,35 @@ expect_report("both unreachable"
     "${prefix} weder die X11-Anzeige ${x11} (DISPLAY) noch die Wayland-Anzeige ${wayland} (WAYLAND_DISPLAY) antwortet."
     DISPLAY=${x11} WAYLAND_DISPLAY=${wayland} ${runtime})
 
-# xcb without DISPLAY: Qt's own abort, not ours.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env ${unset} QT_QPA_PLATFORM=xcb "${PROGRAM}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 20)
-string(FIND "${err}" "Keine Anzeige" ours)
-if(status STREQUAL "0" OR NOT ours EQUAL -1 OR NOT err MATCHES "xcb")
-    message(FATAL_ERROR "with QT_QPA_PLATFORM=xcb: expected Qt's failure to reach X11, "
-            "got status ${status}, stderr:\n${err}")
+# Qt's list of platforms to try, where it names displays.
+expect_report("with QT_QPA_PLATFORM=xcb, no DISPLAY"
+    "${prefix} DISPLAY (X11) ist nicht gesetzt." QT_QPA_PLATFORM=xcb)
+expect_report("with QT_QPA_PLATFORM=xcb, X display ${x11} unreachable"
+    "${prefix} die X11-Anzeige ${x11} (DISPLAY) antwortet nicht." QT_QPA_PLATFORM=xcb
+    DISPLAY=${x11})
+# A list of platforms cannot pass through a CMake list: it comes from this script's own
+# environment.
+set(ENV{QT_QPA_PLATFORM} "wayland;xcb")
+expect_report("with QT_QPA_PLATFORM=wayland;xcb, both unreachable"
+    "${prefix} weder die X11-Anzeige ${x11} (DISPLAY) noch die Wayland-Anzeige wayland-0 antwortet."
+    DISPLAY=${x11} ${runtime})
+unset(ENV{QT_QPA_PLATFORM})
+
+# Displays that are there but fail.
+free_display(61 silent)
+expect_report("X display :${silent} a socket that never answers"
+    "${prefix} die X11-Anzeige :${silent} (DISPLAY) antwortet nicht." "FAULT=silent ${silent}")
+if(NOT EXISTS /usr/bin/Xvfb OR NOT EXISTS /usr/bin/xdpyinfo OR NOT EXISTS /usr/bin/xauth
+   OR NOT EXISTS /usr/bin/xdotool)
+    message("Xvfb, xdpyinfo, xauth or xdotool missing: the X server's faults are not tried")
+    return()
 endif()
-message("with QT_QPA_PLATFORM=xcb: status ${status}, Qt reports:\n${err}")
+free_display(62 server)
+expect_report("X display :${server} stopped"
+    "${prefix} die X11-Anzeige :${server} (DISPLAY) antwortet nicht." "FAULT=stopped ${server}")
+expect_report("X display :${server} refusing access"
+    "${prefix} die X11-Anzeige :${server} (DISPLAY) verweigert den Zugang."
+    "FAULT=refused ${server}")
+expect_report("X display :${server} killed while a message box is up"
+    "ventarion: Die Verbindung zur X11-Anzeige :${server} (DISPLAY) ist abgebrochen; das Programm wird beendet."
+    "FAULT=killed ${server}")

@@ -1,4 +1,5 @@
-// A failure that no handler expected is reported in German and ends the program.
+// A failure that no handler expected is reported in German and ends the program: in an event
+// handler, or with the argument "thread" on a thread of its own.
 #include "toolkit/application.h"
 #include "toolkit/qt/message_box.h"
 
@@ -9,7 +10,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -43,7 +46,12 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         std::_Exit(kTimedOut);
     });
-    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    const bool onAThread = argc > 1 && std::strcmp(argv[1], "thread") == 0;
+    if (onAThread)
+        QTimer::singleShot(
+            0, qApp, [] { std::thread([] { throw std::runtime_error("kaputt"); }).detach(); });
+    else
+        QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     const int status = app.exec();
 
     std::printf("exit status %d, report: %s\n", status, qPrintable(reported));

@@ -85,7 +85,7 @@ def start_x_server(session, screen="1024x768"):
         read_end, write_end = os.pipe()
         with open(log, "w") as errors:
             server = session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                    f"{screen}x24", "-nolisten", "tcp"], pass_fds=[write_end],
+                                    f"{screen}x24", "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
                                    stderr=errors)
         os.close(write_end)
         number = read_line(read_end)

@@ -9,8 +9,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+
+#include <memory>
 
 using testsupport::boxTexts;
 
@@ -25,6 +28,8 @@ private slots:
     void badEntryIsReportedAndTheProgramGoesOn_data();
     void badEntryIsReportedAndTheProgramGoesOn();
     void pastedTextIsReportedAsTyped();
+    void pastedNulIsLeftOut_data();
+    void pastedNulIsLeftOut();
     void keypadDecimalKeyTypesTheUserSeparator_data();
     void keypadDecimalKeyTypesTheUserSeparator();
     void screenReaderTellsControlsApart();
@@ -166,6 +171,42 @@ void FrmMainRowsTest::pastedTextIsReportedAsTyped()
     VERIFY_MESSAGE_BOX("Ventarion");
     QVERIFY(message.text.contains(QStringLiteral("keine Zahl")));
     QCOMPARE(entry->text(), QStringLiteral("zwölf"));
+}
+
+void FrmMainRowsTest::pastedNulIsLeftOut_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Umschalt+Einfg") << false;
+    QTest::newRow("context menu") << true;
+}
+
+// A screen reader's bus ends a text at a NUL: what the box holds is what it reads.
+void FrmMainRowsTest::pastedNulIsLeftOut()
+{
+    QFETCH(bool, byMenu);
+    auto* entry = find<QLineEdit>("txtCFM");
+    entry->setFocus();
+    entry->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"4\0"
+                                                             "2",
+                                                             3));
+    if (byMenu) {
+        std::unique_ptr<QMenu> menu(entry->createStandardContextMenu());
+        for (QAction* action : menu->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Einfügen")))
+                action->trigger();
+    } else {
+        QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    QCOMPARE(entry->text(), QStringLiteral("42"));
+    QCOMPARE(entry->cursorPosition(), 2);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(entry);
+    QCOMPARE(read->text(QAccessible::Value), entry->text());
+
+    // The program reads the same number.
+    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+    QCOMPARE(message.count, 0);
+    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("71"));
 }
 
 void FrmMainRowsTest::keypadDecimalKeyTypesTheUserSeparator_data()

@@ -5,10 +5,17 @@
 #include "toolkit/qt/native.h"
 
 #include <QAccessible>
+#include <QThread>
 #include <QTranslator>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+
+#if defined(__GLIBC__)
+#include <pthread.h>
+#endif
 
 namespace toolkit::qt {
 
@@ -35,6 +42,55 @@ void installGermanTranslation(QCoreApplication& app)
         delete translator;
 }
 
+constexpr int kReportDeadlineSeconds = 10;
+#if defined(__GLIBC__)
+constexpr std::size_t kThreadStackSize = 1024 * 1024;
+#endif
+
+// A thread of Qt's that fails would end the program without a word; the failure goes to the
+// program's report instead, which the main thread shows.
+[[noreturn]] void reportTermination()
+{
+    const std::exception_ptr failure = std::current_exception();
+    auto* app = dynamic_cast<Application*>(QCoreApplication::instance());
+    if (app && QThread::currentThread() != app->thread()) {
+        app->reportOnMainThread(failure);
+        // Once the main thread shows the report, it ends the program when the report is
+        // read; a main thread that does not come to it is waited for only so long.
+        for (int second = 0; second < kReportDeadlineSeconds || app->isReporting(); ++second)
+            QThread::sleep(1);
+    }
+    // Nothing left to show a report with.
+    std::fputs("ventarion: Laufzeitfehler: Im Programm ist ein unerwarteter Fehler aufgetreten. "
+               "Das Programm wird beendet.\n",
+               stderr);
+    std::_Exit(toolkit::Application::kFailureExitCode);
+}
+
+// Qt's threads (the X connection's reader, the D-Bus connection's) need little stack, but
+// get the C library's default, as much address space as the whole program otherwise uses
+// (8 MiB). Under a limit on address space they would not start, and Qt waits for its D-Bus
+// thread without end. Every thread started from here on gets less.
+void useSmallerThreadStacks()
+{
+#if defined(__GLIBC__)
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return;
+    if (pthread_attr_setstacksize(&attributes, kThreadStackSize) == 0)
+        pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+#endif
+}
+
+// Settings that Qt reads when its application object is made; passes argc on.
+int& beforeQt(int& argc)
+{
+    std::set_terminate(reportTermination);
+    useSmallerThreadStacks();
+    return argc;
+}
+
 } // namespace
 
 void setUpApplication(QCoreApplication& app, const QString& wineFonts)
@@ -47,19 +103,33 @@ void setUpApplication(QCoreApplication& app, const QString& wineFonts)
     installGermanTranslation(app);
 }
 
-// WarmUp is the first base, so its work starts before Qt's.
+// Fonts are read on the main thread, when Qt first needs one: reading them on a second
+// thread saved a few milliseconds of the first frame, but the thread's own memory (its
+// stack and its allocator's arena, 73 MB of address space) kept the program from starting
+// under a limit on it that it otherwise starts under.
 Application::Application(int& argc, char** argv, toolkit::Application& owner)
-    : WarmUp(), QApplication(argc, argv), m_owner(owner)
+    : QApplication(beforeQt(argc), argv), m_owner(owner)
 {
-    // Qt lists the fonts on the first use of one, and its accessibility bridge asks the
-    // session bus whether a screen reader runs on the first change of a text. Neither needs
-    // the other, so they overlap here.
-    readFontDatabase();
 #if QT_CONFIG(accessibility)
+    // Qt's accessibility bridge asks the session bus whether a screen reader runs on the first
+    // change of a text; asked here, before the window, the window's first answer waits on no
+    // other program.
     QAccessible::isActive();
 #endif
-    WarmUp::wait();
     setUpApplication(*this);
+}
+
+void Application::reportOnMainThread(std::exception_ptr failure)
+{
+    // Handed to the event loop, whose handlers' failures are reported.
+    QMetaObject::invokeMethod(
+        this,
+        [failure] {
+            if (failure)
+                std::rethrow_exception(failure);
+            throw std::runtime_error("std::terminate");
+        },
+        Qt::QueuedConnection);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -69,10 +139,9 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::reportUnhandledFailure(const QString& detail)
 {
-    if (m_failed)
+    if (m_failed.exchange(true))
         std::_Exit(toolkit::Application::kFailureExitCode); // failed again while reporting: nothing
                                                             // left to trust
-    m_failed = true;
 
     QString prompt = QStringLiteral("Laufzeitfehler: Im Programm ist ein unerwarteter Fehler "
                                     "aufgetreten. Das Programm wird beendet.");

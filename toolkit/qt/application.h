@@ -1,17 +1,19 @@
 #pragma once
 
 #include "toolkit/qt/fonts.h"
-#include "toolkit/qt/warm_up.h"
 
 #include "toolkit/application.h"
 
 #include <QApplication>
 
+#include <atomic>
+#include <exception>
+
 namespace toolkit::qt {
 
 // The program's application object: names the program for the platform, provides its fonts,
 // and has the toolkit's Application report a failure that escapes an event handler.
-class Application : private WarmUp, public QApplication {
+class Application : public QApplication {
 public:
     Application(int& argc, char** argv, toolkit::Application& owner);
 
@@ -19,10 +21,14 @@ public:
 
     // Shows the report of a failure that no handler expected and ends the program.
     void reportUnhandledFailure(const QString& detail);
+    // The same for a failure caught on another thread (or none: a thread ended without
+    // one), from the event loop; callable from any thread.
+    void reportOnMainThread(std::exception_ptr failure);
+    bool isReporting() const noexcept { return m_failed; }
 
 private:
     toolkit::Application& m_owner;
-    bool m_failed = false;
+    std::atomic<bool> m_failed = false;
 };
 
 // Everything the program sets up before its window: names, fonts (Wine's from the folder

@@ -1,12 +1,20 @@
 #include "toolkit/qt/display.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include "toolkit/qt/bounded_wait.h"
+#include "toolkit/qt/runtime_folder.h"
+
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -20,6 +28,10 @@ namespace toolkit::qt {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 
 namespace {
+
+// An X server answers a new client at once; one that has not after this long is stopped,
+// or is no X server at all.
+constexpr std::chrono::seconds kAnswerDeadline{4};
 
 // Whether a compositor listens on the socket that a Wayland client would connect to: the name
 // itself when it is a path, else the name in the user's runtime folder.
@@ -51,47 +63,201 @@ void report(const QByteArray& reason)
     std::fprintf(stderr, "ventarion: Keine Anzeige erreichbar: %s\n", reason.constData());
 }
 
+// What goes to stderr while this lives, kept instead. libxcb writes an X server's refusal
+// there itself, in English.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        std::fflush(stderr);
+        m_saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (m_saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
+            if (m_saved >= 0)
+                close(m_saved);
+            close(ends[0]);
+            close(ends[1]);
+            m_saved = -1;
+            return;
+        }
+        close(ends[1]);
+        m_read = ends[0];
+    }
+    ~StderrCapture() { end(); }
+    Q_DISABLE_COPY_MOVE(StderrCapture)
+
+    // Gives stderr back and returns what was written to it meanwhile.
+    QByteArray end()
+    {
+        QByteArray written;
+        if (m_read < 0)
+            return written;
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        char chunk[256];
+        ssize_t size;
+        while ((size = read(m_read, chunk, sizeof chunk)) > 0)
+            written.append(chunk, size);
+        close(m_read);
+        m_read = -1;
+        return written;
+    }
+
+private:
+    int m_saved = -1;
+    int m_read = -1;
+};
+
+// Qt ends the program with an English line when the X server goes away under it; the X11
+// display that it used for the German one instead.
+QByteArray& brokenDisplayName()
+{
+    static QByteArray name;
+    return name;
+}
+
+QtMessageHandler& qtHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void sayInGerman(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (isSparedRuntimeFolderMessage(message))
+        return;
+    if (message.startsWith(QLatin1String("The X11 connection broke"))) {
+        std::fprintf(stderr,
+                     "ventarion: Die Verbindung zur X11-Anzeige %s (DISPLAY) ist abgebrochen; "
+                     "das Programm wird beendet.\n",
+                     brokenDisplayName().constData());
+        return;
+    }
+    if (qtHandler())
+        qtHandler()(type, context, message);
+}
+
 } // namespace
 
 DisplayCheck::DisplayCheck()
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return;
     const QByteArray x11 = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    if (x11.isEmpty() && wayland.isEmpty()) {
-        report("weder DISPLAY (X11) noch WAYLAND_DISPLAY (Wayland) ist gesetzt.");
-        m_missing = true;
-        return;
+    brokenDisplayName() = x11;
+    qtHandler() = qInstallMessageHandler(sayInGerman);
+    spareRuntimeFolder();
+
+    // The displays that Qt will try, in its order.
+    QList<Display> tried;
+    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    if (!platforms.isEmpty()) {
+        for (QByteArray platform : platforms.split(';')) {
+            // Options follow the name after a colon.
+            if (const qsizetype options = platform.indexOf(':'); options >= 0)
+                platform.truncate(options);
+            platform = platform.trimmed();
+            if (platform == "xcb")
+                tried.append({Display::X11, x11});
+            else if (platform.startsWith("wayland"))
+                // Qt's Wayland client falls back on the usual socket name.
+                tried.append({Display::Wayland, wayland.isEmpty() ? "wayland-0" : wayland,
+                              wayland.isEmpty()});
+            else if (!platform.isEmpty())
+                return; // a platform with no display of its own, or one this does not know
+        }
+    } else {
+        if (x11.isEmpty() && wayland.isEmpty()) {
+            report("weder DISPLAY (X11) noch WAYLAND_DISPLAY (Wayland) ist gesetzt.");
+            m_missing = true;
+            return;
+        }
+        // Qt tries Wayland first where both are set.
+        if (!wayland.isEmpty())
+            tried.append({Display::Wayland, wayland});
+        if (!x11.isEmpty())
+            tried.append({Display::X11, x11});
     }
-    // Qt tries Wayland first where both are set; a socket handed over by the compositor
-    // always answers.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET") ||
-        (!wayland.isEmpty() && waylandAnswers(wayland)) || (!x11.isEmpty() && xServerAnswers(x11)))
+
+    QList<QByteArray> failures;
+    bool allSilent = true;
+    for (const Display& display : tried) {
+        if (display.kind == Display::Wayland) {
+            // A socket handed over by the compositor always answers.
+            if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET") || waylandAnswers(display.name))
+                return;
+            failures.append(named(display) + " antwortet nicht");
+            continue;
+        }
+        if (display.name.isEmpty()) {
+            failures.append("DISPLAY (X11) ist nicht gesetzt");
+            allSilent = false;
+            continue;
+        }
+        const XAnswer answer = xServerAnswers(display.name);
+        if (answer == XAnswer::Answers)
+            return;
+        if (answer == XAnswer::Refuses) {
+            failures.append(named(display) + " verweigert den Zugang");
+            allSilent = false;
+        } else {
+            failures.append(named(display) + " antwortet nicht");
+        }
+    }
+    if (tried.isEmpty())
         return;
 
-    const QByteArray x11Named = "die X11-Anzeige " + x11 + " (DISPLAY)";
-    const QByteArray waylandNamed = "die Wayland-Anzeige " + wayland + " (WAYLAND_DISPLAY)";
-    if (wayland.isEmpty())
-        report(x11Named + " antwortet nicht.");
-    else if (x11.isEmpty())
-        report(waylandNamed + " antwortet nicht.");
-    else
-        report("weder " + x11Named + " noch " + waylandNamed + " antwortet.");
+    if (tried.size() == 2 && allSilent) {
+        const bool x11First = tried[0].kind == Display::X11;
+        report("weder " + named(tried[x11First ? 0 : 1]) + " noch " +
+               named(tried[x11First ? 1 : 0]) + " antwortet.");
+    } else {
+        report(failures.join(", und ") + '.');
+    }
     m_missing = true;
 }
 
-// Whether an X client can open the display: the server listens and lets this user in. The
-// connection stays open: an X server resets itself when its last client leaves, and Qt's
-// connection, which follows at once, would meet the server in the middle of it.
-bool DisplayCheck::xServerAnswers(const QByteArray& display)
+QByteArray DisplayCheck::named(const Display& display)
+{
+    if (display.kind == Display::X11)
+        return "die X11-Anzeige " + display.name + " (DISPLAY)";
+    if (display.byDefault)
+        return "die Wayland-Anzeige " + display.name;
+    return "die Wayland-Anzeige " + display.name + " (WAYLAND_DISPLAY)";
+}
+
+// Whether an X client can open the display: the server listens, answers in time and lets
+// this user in. The connection stays open: an X server resets itself when its last client
+// leaves, and Qt's connection, which follows at once, would meet the server in the middle of
+// it.
+DisplayCheck::XAnswer DisplayCheck::xServerAnswers(const QByteArray& display)
 {
 #ifdef VENTARION_HAVE_XCB
-    m_x11 = xcb_connect(display.constData(), nullptr);
-    return xcb_connection_has_error(m_x11) == 0;
+    // Owned by the attempt, which goes on alone when the server does not answer.
+    struct Attempt {
+        QByteArray display;
+        xcb_connection_t* connection = nullptr;
+    };
+    auto attempt = std::make_shared<Attempt>();
+    attempt->display = display;
+    StderrCapture capture;
+    const bool finished = finishedWithin(kAnswerDeadline, [attempt] {
+        attempt->connection = xcb_connect(attempt->display.constData(), nullptr);
+    });
+    // libxcb says something only when the server answered with a refusal.
+    const bool refused = !capture.end().isEmpty();
+    if (!finished)
+        return XAnswer::Silent;
+    if (xcb_connection_has_error(attempt->connection) == 0) {
+        m_x11 = attempt->connection;
+        return XAnswer::Answers;
+    }
+    xcb_disconnect(attempt->connection);
+    return refused ? XAnswer::Refuses : XAnswer::Silent;
 #else
     Q_UNUSED(display);
-    return true; // left to Qt
+    return XAnswer::Answers; // left to Qt
 #endif
 }
 

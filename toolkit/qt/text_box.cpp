@@ -1,13 +1,18 @@
 #include "toolkit/qt/text_box.h"
 
+#include "toolkit/qt/clipboard_deadline.h"
+
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QValidator>
 
 #include <algorithm>
 #include <bit>
@@ -104,11 +109,36 @@ bool isCommonKey(QKeyCombination keys) noexcept
     return keys.key() < Qt::Key_F13 || keys.key() > Qt::Key_F35;
 }
 
+// A screen reader's bus carries no NUL: it would read a text only up to one, while the
+// program reads all of it. A paste or a drop brings one at times (a C string's end); it is
+// left out, whichever way the text came.
+class WithoutNul : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        const QChar nul(u'\0');
+        if (input.contains(nul)) {
+            pos -= static_cast<int>(input.left(pos).count(nul));
+            input.remove(nul);
+        }
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent), m_ownFont(font())
 {
+    setValidator(new WithoutNul(this));
     connect(this, &QLineEdit::textChanged, this, &TextBox::fitText);
+}
+
+bool TextBox::clipboardIsEmpty(QClipboard::Mode mode)
+{
+    const ClipboardDeadline deadline;
+    return QGuiApplication::clipboard()->text(mode).isEmpty();
 }
 
 void TextBox::setKeyPressHandler(KeyPressHandler handler)
@@ -166,6 +196,15 @@ QString TextBox::filterTyped(const QString& typed)
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
+    // A paste that brings nothing leaves the box as it was, the selection too.
+    std::optional<ClipboardDeadline> deadline;
+    if (event->matches(QKeySequence::Paste)) {
+        if (clipboardIsEmpty(QClipboard::Clipboard)) {
+            event->accept();
+            return;
+        }
+        deadline.emplace();
+    }
     const auto typed = characterCode(*event);
     if (!typed) {
         // QLineEdit would type Ctrl+Alt+"," and the like, which type no character here.
@@ -244,8 +283,13 @@ void TextBox::showWorkingShortcuts(QMenu& menu) const
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    // As the line edit's own, with other shortcut labels.
-    QMenu* menu = createStandardContextMenu();
+    // As the line edit's own, with other shortcut labels. It asks the clipboard whether
+    // there is something to paste.
+    QMenu* menu = nullptr;
+    {
+        const ClipboardDeadline deadline;
+        menu = createStandardContextMenu();
+    }
     showWorkingShortcuts(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
@@ -313,6 +357,21 @@ void TextBox::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
     fitText();
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection, where the platform has one.
+    if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    if (clipboardIsEmpty(QClipboard::Selection)) {
+        event->accept();
+        return;
+    }
+    const ClipboardDeadline deadline;
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <cstdint>
@@ -13,7 +14,9 @@ namespace toolkit::qt {
 // A single-line text box whose typing goes through a key-press handler and a maximum length.
 // Neither touches what the program writes with setText(), nor a paste or a drop. A keystroke
 // either inserts what passed, replacing the selection, or changes nothing at all. A visit to
-// the menu bar keeps the selection and the caret.
+// the menu bar keeps the selection and the caret. A paste never waits long on the program
+// that owns the clipboard, and one that brings nothing changes nothing; no text of the box
+// holds a NUL.
 class TextBox : public QLineEdit {
 public:
     // Receives each typed character's code and may replace it; 0 discards the character.
@@ -38,10 +41,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Whether the clipboard or the selection holds no text, or their owner gave none in time.
+    static bool clipboardIsEmpty(QClipboard::Mode mode);
     // What of the typed text passes the handler.
     QString filterTyped(const QString& typed);
     int roomForTyping() const;

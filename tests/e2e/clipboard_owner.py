@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""Pastes from another program that owns the clipboard: one that never answers, and one that
+answers.
+
+A program (x11_helper deaf) takes CLIPBOARD and PRIMARY and ignores every request for them.
+Umschalt+Einfg, a right click (whose context menu asks the clipboard) and a middle click in
+the CFM box must each leave the window answering the accessibility bus within 2 s, and the
+paste must insert nothing: the box keeps its text. Then a program that answers
+(x11_helper serve) offers "7", which Umschalt+Einfg pastes, and "4\\0" "2" with a NUL, of which
+the box holds, and a screen reader reads, "42".
+
+Usage: clipboard_owner.py PATH_TO_VENTARION PATH_TO_X11_HELPER
+Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from atspi_e2e import start_desktop
+from x_session import SKIPPED, Failure, Session, wait_for
+
+ANSWER_WITHIN = 2.0
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    program, helper = (os.path.abspath(path) for path in sys.argv[1:])
+    for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
+        if not shutil.which(tool):
+            print(f"{tool} missing: skipped")
+            return SKIPPED
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        print("at-spi2-core missing: skipped")
+        return SKIPPED
+    session = Session()
+    try:
+        env = start_desktop(session)
+        os.environ.update(env)
+        try:
+            import pyatspi
+        except ImportError:
+            print("python3-pyatspi missing: skipped")
+            return SKIPPED
+        run(session, env, program, helper, pyatspi)
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        session.stop()
+    print("PASS")
+    return 0
+
+
+def run(session, env, program, helper, pyatspi):
+    app_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
+    ventarion = session.start([program], env=app_env, stderr=subprocess.DEVNULL)
+
+    def application():
+        if ventarion.poll() is not None:
+            raise Failure(f"the program ended with status {ventarion.returncode}")
+        for child in pyatspi.Registry.getDesktop(0):
+            if child is not None and child.name == "Ventarion":
+                return child
+        return None
+
+    app = wait_for("Ventarion on the accessibility bus", application)
+    cfm = wait_for("the CFM box", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.name == "CFM-Eingabe"))
+    wait_for("focus in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
+
+    def text_of(node):
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+
+    def selection_of(node):
+        text = node.queryText()
+        return [text.getSelection(i) for i in range(text.getNSelections())]
+
+    deaf = session.start([helper, "deaf"], env=env, stdout=subprocess.PIPE)
+    if deaf.stdout.readline().strip() != b"ready":
+        raise Failure("the deaf clipboard owner did not start")
+
+    extents = cfm.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    middle = (str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
+    actions = {
+        "Umschalt+Einfg": ["key", "shift+Insert"],
+        "a right click": ["mousemove", *middle, "click", "3"],
+        "a middle click": ["mousemove", *middle, "click", "2"],
+    }
+    for name, args in actions.items():
+        started = time.monotonic()
+        subprocess.run(["xdotool", *args], env=env, check=True)
+        # Read over the bus, which the window answers from its event loop.
+        time.sleep(0.1)
+        text = text_of(cfm)
+        took = time.monotonic() - started
+        if took > ANSWER_WITHIN:
+            raise Failure(f"after {name} the window answered only after {took:.1f} s, "
+                          f"expected within {ANSWER_WITHIN:g} s")
+        if text != "0":
+            raise Failure(f"after {name} the CFM box reads {text!r}, expected '0'")
+        print(f"{name}: the window answered after {took:.2f} s, the box reads {text!r}")
+        if name == "a right click":  # closes the context menu
+            subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
+    deaf.kill()
+    deaf.wait()
+
+    # An owner that answers: the paste replaces the selected text at once.
+    for offered, wanted in (("7", "7"), ("4\\0" "2", "42")):
+        owner = session.start([helper, "serve", offered], env=env, stdout=subprocess.PIPE)
+        if owner.stdout.readline().strip() != b"ready":
+            raise Failure("the clipboard owner did not start")
+        subprocess.run(["xdotool", "key", "End", "shift+Home"], env=env, check=True)
+        wait_for("the whole CFM box selected", lambda: selection_of(cfm) ==
+                 [(0, len(text_of(cfm)))], timeout=5)
+        started = time.monotonic()
+        subprocess.run(["xdotool", "key", "shift+Insert"], env=env, check=True)
+        wait_for(f"the CFM box to read {wanted!r} after pasting {offered!r}",
+                 lambda: text_of(cfm), lambda text: text == wanted, timeout=5)
+        print(f"{offered!r} pasted as {wanted!r} after {time.monotonic() - started:.2f} s")
+        owner.kill()
+        owner.wait()
+    if ventarion.poll() is not None:
+        raise Failure(f"the program ended with status {ventarion.returncode}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

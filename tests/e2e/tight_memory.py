@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""Under a tight limit on its address space (ulimit -v) the program starts, or ends with its
+own report and status 1: never with an abort or a crash.
+
+Usage: tight_memory.py PATH_TO_VENTARION
+Exit status 0: passed, 1: failed, 77: Xvfb or xdotool is missing (skipped).
+"""
+
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import time
+
+from x_session import SKIPPED, TIMEOUT, Failure, Session, start_x_server
+
+# KiB of address space: the program has started under each of them.
+LIMITS = (150000, 120000, 100000)
+
+
+def limited(kib):
+    def apply():
+        resource.setrlimit(resource.RLIMIT_AS, (kib * 1024, kib * 1024))
+    return apply
+
+
+def start_under(session, env, program, kib):
+    """'window' once the window is up, or the status the program ended with."""
+    errors = open(os.path.join(session.runtime, f"stderr-{kib}"), "w+")
+    process = subprocess.Popen([program], env=env, stderr=errors, preexec_fn=limited(kib))
+    try:
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if process.poll() is not None:
+                errors.seek(0)
+                return process.returncode, errors.read()
+            if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ventarion"],
+                              env=env, capture_output=True).returncode == 0:
+                return "window", ""
+            time.sleep(0.1)
+        return "neither a window nor an end", ""
+    finally:
+        if process.poll() is None:
+            process.kill()
+        process.wait()
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"{tool} missing: skipped")
+            return SKIPPED
+    session = Session()
+    try:
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update(DISPLAY=start_x_server(session), XDG_RUNTIME_DIR=session.runtime,
+                   NO_AT_BRIDGE="1", LC_ALL="de_DE.UTF-8")
+        for kib in LIMITS:
+            for _ in range(3):
+                outcome, said = start_under(session, env, program, kib)
+                if outcome != "window" and outcome != 1:
+                    raise Failure(f"under ulimit -v {kib}: expected the window or status 1, "
+                                  f"got {outcome!r}, stderr {said[-400:]!r}")
+            print(f"ulimit -v {kib}: {outcome}")
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        session.stop()
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

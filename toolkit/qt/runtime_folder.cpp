@@ -1,0 +1,53 @@
+#include "toolkit/qt/runtime_folder.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace toolkit::qt {
+
+namespace {
+
+// A file, so that nothing can be made under it, whoever runs the program.
+constexpr char kNowhere[] = "/dev/null";
+
+bool spared = false;
+
+} // namespace
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+
+bool spareRuntimeFolder()
+{
+    // As Qt takes a runtime folder: the user's own, private.
+    const QByteArray named = qgetenv("XDG_RUNTIME_DIR");
+    struct stat folder {};
+    if (!named.isEmpty() && stat(named.constData(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+        folder.st_uid == geteuid() && (folder.st_mode & 0777) == 0700)
+        return false;
+    spared = setenv("TMPDIR", kNowhere, 1) == 0;
+    return spared;
+}
+
+#else
+
+bool spareRuntimeFolder()
+{
+    return false;
+}
+
+#endif
+
+bool isSparedRuntimeFolderMessage(const QString& message)
+{
+    return spared && message.startsWith(QLatin1String("QStandardPaths:")) &&
+           (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
+            message.contains(QLatin1String("runtime director")));
+}
+
+} // namespace toolkit::qt

@@ -1,0 +1,19 @@
+#pragma once
+
+class QString;
+
+namespace toolkit::qt {
+
+// Qt looks for a file in the user's runtime folder while it makes the application object,
+// and where XDG_RUNTIME_DIR names no folder that it can use, it makes one: under TMPDIR, or
+// at the top of the file system where TMPDIR names no folder. The program keeps nothing
+// there. Called before any thread starts, this points TMPDIR, for the rest of the program,
+// at a place where no folder can be made, so that Qt makes none; the program makes no
+// temporary files. Returns whether it did.
+bool spareRuntimeFolder();
+
+// Whether a message of Qt's is about the runtime folder that spareRuntimeFolder() kept it
+// from making.
+bool isSparedRuntimeFolderMessage(const QString& message);
+
+} // namespace toolkit::qt
