@@ -29,7 +29,7 @@ wait_for 100 test -e "$work/wm-ready" || { echo "openbox did not start" >&2; exi
 
 LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 LANGUAGE=de XDG_RUNTIME_DIR=$work "$program" &
 pids="$! $pids"
-window=$(timeout 15 xdotool search --sync --name '^Ventarion 1.2a - Brisholm Software$' | head -n 1)
+window=$(timeout 15 xdotool search --sync --onlyvisible --pid "$!" | head -n 1)
 [ -n "$window" ] || { echo "the window did not appear within 15 s" >&2; exit 1; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
 wait_for 50 focused || { echo "the window did not get the focus within 5 s" >&2; exit 1; }

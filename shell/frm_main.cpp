@@ -2,6 +2,7 @@
 
 #include "conversion/entry_filter.h"
 #include "presets/fan_presets.h"
+#include "resources/build_facts.h"
 #include "shell/text_box_text.h"
 #include "toolkit/message_box.h"
 
@@ -12,8 +13,9 @@ namespace shell {
 
 namespace {
 
-// The window's texts, as the user sees them.
-const char* const kCaption = "Ventarion 1.2a - Brisholm Software";
+// The window's texts, as the user sees them. The caption and the About box's facts come from
+// the build (CMakeLists.txt).
+const char* const kCaption = VENTARION_CAPTION;
 const char* const kHeading =
     "Ventarion - CFM zu m³/h und umgekehrt. Jeweils in die linke Box die Werte eintragen. In "
     "der rechten Box erfolgt beim klicken auf die Taste \"Berechne\" die Umrechnung.";
@@ -28,13 +30,12 @@ const char* const kBeenden = "Beenden";
 const char* const kFrage = "&?";
 const char* const kAbout = "About";
 
-// The About box: four lines joined by carriage return and line feed. The maker's address and
-// web site come from the build (CMakeLists.txt).
+// The About box: four lines joined by carriage return and line feed.
 const char* const kAboutTitle = "About";
-const char* const kAboutPrompt = "Brisholm Software\r\n"
-                                 "Autor: Jonas Brisholm\r\n"
-                                 "E-Mail: " VENTARION_EMAIL "\r\n"
-                                 "Homepage: " VENTARION_HOMEPAGE;
+const char* const kAboutPrompt = VENTARION_COMPANY "\r\n"
+                                                   "Autor: " VENTARION_AUTHOR "\r\n"
+                                                   "E-Mail: " VENTARION_EMAIL "\r\n"
+                                                   "Homepage: " VENTARION_HOMEPAGE;
 
 // The warnings' title is the program's name.
 const char* const kWarningTitle = VENTARION_NAME;

@@ -22,7 +22,7 @@ endif()
 execute_process(COMMAND "${DPKG_DEB}" --field "${debs}" Package Version Section Depends Recommends
                 OUTPUT_VARIABLE fields)
 execute_process(COMMAND "${DPKG_DEB}" --contents "${debs}" OUTPUT_VARIABLE contents)
-foreach(want "Package: ventarion" "Version: 1.2.0.1" "Section: math"
+foreach(want "Package: ventarion" "Version: ${VERSION}" "Section: math"
         "Recommends: fonts-wine, qt6-wayland" "libqt6widgets6")
     string(FIND "${fields}" "${want}" at)
     if(at EQUAL -1)

@@ -1,6 +1,7 @@
 # Compiles the generated resource script with MinGW's windres, decompiles the result and
 # checks the version record that Windows shows for the program file.
-#   cmake -DWINDRES=... -DRC=... -DWORK=... -P check_version_record.cmake
+#   cmake -DWINDRES=... -DRC=... -DVERSION=1.2.0.1 -DVERSION_TEXT=1.02.0001 -DNAME=...
+#         -DCOMPANY=... -DWORK=... -P check_version_record.cmake
 if(NOT WINDRES)
     message("windres not found (binutils-mingw-w64-x86-64): skipped")
     return()
@@ -17,14 +18,15 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "windres could not read the record back")
 endif()
 
+string(REPLACE "." ", " numbers "${VERSION}")
 set(expected
-    "FILEVERSION 1, 2, 0, 1"
-    "PRODUCTVERSION 1, 2, 0, 1"
+    "FILEVERSION ${numbers}"
+    "PRODUCTVERSION ${numbers}"
     "BLOCK \"040704B0\""
-    "VALUE \"ProductName\", \"Ventarion\""
-    "VALUE \"CompanyName\", \"Brisholm Software\""
-    "VALUE \"FileVersion\", \"1.02.0001\""
-    "VALUE \"ProductVersion\", \"1.02.0001\""
+    "VALUE \"ProductName\", \"${NAME}\""
+    "VALUE \"CompanyName\", \"${COMPANY}\""
+    "VALUE \"FileVersion\", \"${VERSION_TEXT}\""
+    "VALUE \"ProductVersion\", \"${VERSION_TEXT}\""
     "VALUE \"OriginalFilename\", \"ventarion.exe\""
     # ü and ³ came through the code page as Unicode.
     "VALUE \"FileDescription\", L\"Umrechnung des Luftdurchsatzes von L\\374ftern zwischen CFM und m\\263/h\""

@@ -251,7 +251,7 @@ TEST_F(FrmMainBehaviour, AboutShowsTheSameBoxTwice)
         EXPECT_EQ(seen.icon, toolkit::MessageIcon::Information);
         EXPECT_EQ(seen.buttons, 1);
         EXPECT_EQ(seen.prompt, "Brisholm Software\n"
-                               "Autor: Jonas Brisholm\n"
+                               "Autor: " VENTARION_AUTHOR "\n"
                                "E-Mail: " VENTARION_EMAIL "\n"
                                "Homepage: " VENTARION_HOMEPAGE);
     }

@@ -196,7 +196,7 @@ void StartTest::paste(QLineEdit* entry, const QString& text)
 
 void StartTest::qtOptionsChangeNothing()
 {
-    QCOMPARE(window->windowTitle(), QStringLiteral("Ventarion 1.2a - Brisholm Software"));
+    QCOMPARE(window->windowTitle(), QStringLiteral(VENTARION_CAPTION));
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     QCOMPARE(find<QLineEdit>("txtCFM")->geometry().topLeft(), QPoint(24, 96));
     QCOMPARE(window->minimumSize(), window->maximumSize());

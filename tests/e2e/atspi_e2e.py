@@ -6,11 +6,12 @@ them, finds the controls by their accessible names, types and clicks through the
 with xdotool and reads the boxes back over AT-SPI. Everything it starts it stops again,
 by process id.
 
-Usage: atspi_e2e.py PATH_TO_VENTARION
+Usage: atspi_e2e.py PATH_TO_VENTARION CAPTION
 Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -45,10 +46,10 @@ def start_desktop(session):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    program = os.path.abspath(sys.argv[1])
+    program, caption = os.path.abspath(sys.argv[1]), sys.argv[2]
     for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
         if not shutil.which(tool):
             print(f"{tool} missing: skipped")
@@ -67,7 +68,7 @@ def main():
         except ImportError:
             print("python3-pyatspi missing: skipped")
             return SKIPPED
-        run(session, env, program, pyatspi)
+        run(session, env, program, caption, pyatspi)
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1
@@ -77,7 +78,7 @@ def main():
     return 0
 
 
-def run(session, env, program, pyatspi):
+def run(session, env, program, caption, pyatspi):
     app_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
     errors = os.path.join(session.runtime, "ventarion.log")
@@ -164,7 +165,7 @@ def run(session, env, program, pyatspi):
     # The window opens with the focus in the CFM box: type as a person would.
     window = wait_for("the main window", lambda: pyatspi.findDescendant(
         app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_FRAME))
-    expect("the window caption", lambda: window.name, "Ventarion 1.2a - Brisholm Software")
+    expect("the window caption", lambda: window.name, caption)
     wait_for("focus in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
     # The start "0" is selected, so the first key replaces it.
     xdotool("type", "--delay", "30", "42")
@@ -268,7 +269,7 @@ def run(session, env, program, pyatspi):
 
     # Datei > Beenden ends the program with status 0. Without a window manager nobody hands
     # the focus back to the main window once the box is gone; do what one would.
-    xdotool("search", "--name", "^Ventarion 1.2a", "windowfocus", "--sync")
+    xdotool("search", "--name", f"^{re.escape(caption)}$", "windowfocus", "--sync")
     wait_for("the main window to be active",
              lambda: window.getState().contains(pyatspi.STATE_ACTIVE))
     xdotool("key", "alt+d")

@@ -4,19 +4,17 @@ on a normal screen and on a small one with Qt's scaling at 2. The whole frame, t
 included, must sit in the middle of the screen's work area, and its top-left corner never
 outside it. Everything it starts it stops again, by process id.
 
-Usage: window_place.py PATH_TO_VENTARION
+Usage: window_place.py PATH_TO_VENTARION CAPTION
 Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
 
 from x_session import SKIPPED, Failure, Session, start_x_server, wait_for
-
-CAPTION = "Ventarion 1.2a - Brisholm Software"
-
 
 def start_desktop(session, screen):
     """Xvfb of the given size with openbox; returns the environment to use them."""
@@ -65,14 +63,14 @@ PLACES = (
 )
 
 
-def check(session, program, screen, scale, size, corner):
+def check(session, program, caption, screen, scale, size, corner):
     env = start_desktop(session, screen)
     app_env = dict(env, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
     if scale:
         app_env["QT_SCALE_FACTOR"] = scale
     session.start([program], env=app_env, stderr=subprocess.DEVNULL)
     window = wait_for("the window", lambda: subprocess.run(
-        ["xdotool", "search", "--name", f"^{CAPTION}$"], env=env, capture_output=True,
+        ["xdotool", "search", "--name", f"^{re.escape(caption)}$"], env=env, capture_output=True,
         text=True).stdout.split()[0])
     what = f"on {screen}" + (f" at QT_SCALE_FACTOR={scale}" if scale else "")
     width, height = numbers(screen.replace("x", " "))
@@ -89,10 +87,10 @@ def check(session, program, screen, scale, size, corner):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    program = os.path.abspath(sys.argv[1])
+    program, caption = os.path.abspath(sys.argv[1]), sys.argv[2]
     for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo"):
         if not shutil.which(tool):
             print(f"{tool} missing: skipped")
@@ -101,7 +99,7 @@ def main():
         for screen, scale, size, corner in PLACES:
             session = Session("ventarion-place-")
             try:
-                check(session, program, screen, scale, size, corner)
+                check(session, program, caption, screen, scale, size, corner)
             finally:
                 session.stop()
     except Failure as failure:

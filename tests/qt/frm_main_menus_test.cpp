@@ -24,7 +24,7 @@ void FrmMainMenusTest::namesTheProgram()
 {
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Ventarion"));
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Brisholm Software"));
-    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.02.0001"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(VENTARION_VERSION_TEXT));
 
     // The menu bar is the window's own, never a desktop-wide one.
     QVERIFY(!window->menuBar()->isNativeMenuBar());

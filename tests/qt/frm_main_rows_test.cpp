@@ -44,7 +44,7 @@ void FrmMainRowsTest::startsWithZerosAndFocusInCfm()
         QCOMPARE(find<QLineEdit>(name)->text(), QStringLiteral("0"));
     QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
     QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("txtCFM"));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Ventarion 1.2a - Brisholm Software"));
+    QCOMPARE(window->windowTitle(), QStringLiteral(VENTARION_CAPTION));
     QCOMPARE(window->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {64, 64}}));
     QVERIFY(!find<QLineEdit>("txtCFM2")->isEnabled());
     QVERIFY(!find<QLineEdit>("txtKubik2")->isEnabled());

@@ -2,12 +2,11 @@
 # Starts the program under Weston's headless backend, on its own socket and runtime folder,
 # with Qt's Wayland platform. The window must name itself with its caption and the desktop
 # entry's id, and the program must keep running until this test ends it.
-#   wayland_test.sh <program> <Qt's wayland platform plugin> <app id>
+#   wayland_test.sh <program> <Qt's wayland platform plugin> <app id> <caption>
 # Exit 77: weston or the plugin is missing (ctest shows "Skipped").
 set -u
-program=$1 plugin=$2 app_id=$3
+program=$1 plugin=$2 app_id=$3 caption=$4
 . "$(dirname "$0")/../support/wait_for.sh"
-caption="Ventarion 1.2a - Brisholm Software"
 
 command -v weston >/dev/null || { echo "weston not found: skipped"; exit 77; }
 [ -e "$plugin" ] || { echo "qt6-wayland not found ($plugin): skipped"; exit 77; }

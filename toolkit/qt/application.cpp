@@ -1,5 +1,6 @@
 #include "toolkit/qt/application.h"
 
+#include "resources/build_facts.h"
 #include "toolkit/qt/fonts.h"
 #include "toolkit/qt/message_box.h"
 #include "toolkit/qt/native.h"
