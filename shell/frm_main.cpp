@@ -3,28 +3,10 @@
 #include "conversion/entry_filter.h"
 #include "presets/fan_presets.h"
 #include "shell/text_box_text.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/command_button.h"
-#include "toolkit/fonts.h"
 #include "toolkit/message_box.h"
-#include "toolkit/text_box.h"
-#include "toolkit/twips.h"
-#include "toolkit/window.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QIcon>
-#include <QImage>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPixmap>
-
-#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "resources/icons/ventarion.xpm"
 
 namespace shell {
 
@@ -54,9 +36,11 @@ const char* const kAboutPrompt = "Brisholm Software\r\n"
                                  "E-Mail: " VENTARION_EMAIL "\r\n"
                                  "Homepage: " VENTARION_HOMEPAGE;
 
-// %1 is an example decimal number in the user's format.
+// The warnings' title is the program's name.
+const char* const kWarningTitle = VENTARION_NAME;
+// {} is an example decimal number in the user's format.
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
-                                "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder %1.";
+                                "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder {}.";
 const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie eine Zahl zwischen "
                               "-2147483648 und 2147483647 ein.";
 
@@ -64,9 +48,9 @@ const char* const kTooLarge = "Die Zahl ist zu groß.\r\n\r\nBitte geben Sie ein
 const char* const kNameLüfter = "Vorgespeicherte Werte";
 const char* const kDescLüfter = "Wählt einen Lüfter und rechnet seine Herstellerangaben um";
 
-constexpr double kWindowPointSize = 8.25;
-constexpr double kRowLabelPointSize = 9.0;
-constexpr double kBoxPointSize = 11.25;
+const toolkit::Font kWindowFont{"Tahoma", 8.25, false};
+const toolkit::Font kRowLabelFont{"Tahoma", 9.0, true};
+const toolkit::Font kBoxFont{"Tahoma", 11.25, true};
 
 // The client area below the menu bar. The window's given outer size, 5580 x 4500 twips with
 // title bar, menu bar and border, would leave the client area too small for the controls'
@@ -76,62 +60,6 @@ constexpr int kClientWidth = 5580;
 constexpr int kClientHeight = 4500;
 
 constexpr int kEntryMaxLength = 9;
-
-} // namespace
-
-// A conversion row's controls are named, labelled and placed alike; what a screen reader says
-// of them tells the rows apart where their visible texts do not.
-struct frmMain::Row {
-    struct Line {
-        // Names the controls: "CFM" gives lblCFM, txtCFM, the result box txtCFM2 and cmdCFM.
-        const char* name;
-        const char* caption; // of the label
-        int top;             // of the boxes and the button, in twips; the label stands above
-        // Which of a fan's values picking the fan writes into the entry box.
-        std::string_view presets::FanPreset::*fanValue;
-    };
-    struct Controls {
-        QLabel* frmMain::*label;
-        toolkit::TextBox* frmMain::*entry;
-        toolkit::TextBox* frmMain::*result;
-        toolkit::CommandButton* frmMain::*button;
-    };
-    struct Handlers {
-        void (frmMain::*keyPress)(std::int16_t&);
-        void (frmMain::*click)();
-    };
-    // What a screen reader says: the entry box's name and description, the result box's name
-    // and the button's description (its caption is its name).
-    struct EntrySaid {
-        const char* name;
-        const char* description;
-    };
-    struct ResultAndButtonSaid {
-        const char* resultName;
-        const char* buttonDescription;
-    };
-    Line line;
-    Controls controls;
-    Handlers handlers;
-    EntrySaid entrySaid;
-    ResultAndButtonSaid resultAndButtonSaid;
-};
-
-// The rows, top to bottom.
-const frmMain::Row frmMain::kRows[] = {
-    {{"CFM", "CFM zu m³/h", 1440, &presets::FanPreset::cfmText},
-     {&frmMain::lblCFM, &frmMain::txtCFM, &frmMain::txtCFM2, &frmMain::cmdCFM},
-     {&frmMain::txtCFM_KeyPress, &frmMain::cmdCFM_Click},
-     {"CFM-Eingabe", "Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
-     {"Ergebnis in m³/h", "Rechnet die CFM-Eingabe in m³/h um"}},
-    {{"Kubik", "m³/h zu CFM", 2400, &presets::FanPreset::kubikText},
-     {&frmMain::lblKubik, &frmMain::txtKubik, &frmMain::txtKubik2, &frmMain::cmdKubik},
-     {&frmMain::txtKubik_KeyPress, &frmMain::cmdKubik_Click},
-     {"m³/h-Eingabe", "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
-     {"Ergebnis in CFM", "Rechnet die m³/h-Eingabe in CFM um"}},
-};
-
-namespace {
 
 // Where a row's boxes and button stand across the window, in twips; its label stands
 // kRowLabelAbove higher, at kRowLabelLeft.
@@ -146,182 +74,164 @@ constexpr Across kButtonAcross{3720, 1335, 495};
 constexpr int kRowLabelLeft = 1080;
 constexpr int kRowLabelAbove = 360;
 
-void placeInRow(QWidget* control, const Across& across, int top)
+constexpr toolkit::Twips inRow(const Across& across, int top) noexcept
 {
-    toolkit::placeTwips(control, across.left, top, across.width, across.height);
+    return {across.left, top, across.width, across.height};
 }
 
-QString text(std::string_view utf8)
+// The controls below the rows stand this far below the last row's top.
+constexpr int kInfoBelow = 600;
+constexpr int kWerteBelow = 1200;
+constexpr int kLüfterBelow = 1440;
+constexpr int kInfo2Below = 1800;
+
+// A row's control name: "txt" and "CFM" give txtCFM.
+std::string controlName(std::string_view kind, std::string_view row, std::string_view suffix = {})
 {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    std::string name;
+    name.reserve(kind.size() + row.size() + suffix.size());
+    name.append(kind).append(row).append(suffix);
+    return name;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption)
+std::string withExample(std::string_view prompt, const std::string& example)
 {
-    auto* label = new QLabel(text(caption), parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-toolkit::TextBox* makeBox(QWidget* parent, const char* name)
-{
-    auto* box = new toolkit::TextBox(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setFont(toolkit::tahoma(kBoxPointSize, true));
-    box->setText(QStringLiteral("0"));
-    return box;
-}
-
-toolkit::CommandButton* makeButton(QWidget* parent, const char* name)
-{
-    auto* button = new toolkit::CommandButton(text(kBerechne), parent);
-    button->setObjectName(QString::fromUtf8(name));
-    return button;
+    const std::size_t at = prompt.find("{}");
+    std::string text(prompt.substr(0, at));
+    text.append(example).append(prompt.substr(at + 2));
+    return text;
 }
 
 } // namespace
 
-QIcon programIcon()
-{
-    // Compiled in, so nothing is read or decoded at start: the 32 x 32 picture and, pixel
-    // for pixel, twice its size for title bars on high-DPI screens.
-    const QImage picture(ventarion_xpm);
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(picture));
-    icon.addPixmap(QPixmap::fromImage(
-        picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    return icon;
-}
+// A conversion row's controls are named, labelled and placed alike; what a screen reader says
+// of them tells the rows apart where their visible texts do not.
+struct frmMain::Row {
+    // Names the controls: "CFM" gives lblCFM, txtCFM, the result box txtCFM2 and cmdCFM.
+    const char* name;
+    const char* caption; // of the label
+    int top;             // of the boxes and the button, in twips; the label stands above
+    double factor;       // from the entry's unit to the result's
+    // Which of a fan's values picking the fan writes into the entry box.
+    std::string_view (*fanValue)(const presets::FanPreset& fan);
+    // What a screen reader says: the entry box's name and description, the result box's name
+    // and the button's description (its caption is its name).
+    const char* entryName;
+    const char* entryDescription;
+    const char* resultName;
+    const char* buttonDescription;
+};
 
-frmMain::frmMain(conversion::NumberFormat format, QWidget* parent)
-    : QMainWindow(parent), m_format(std::move(format)),
-      m_decimalKey(conversion::separatorCode(m_format.decimalSeparator))
-{
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(text(kCaption));
-    setWindowIcon(programIcon());
-    setFont(toolkit::tahoma(kWindowPointSize));
+// The rows, top to bottom.
+const frmMain::Row frmMain::kRows[] = {
+    {"CFM", "CFM zu m³/h", 1440, conversion::kCfmToCubicMetresPerHour,
+     [](const presets::FanPreset& fan) { return fan.cfmText; }, "CFM-Eingabe",
+     "Luftdurchsatz in CFM, der in m³/h umgerechnet wird", "Ergebnis in m³/h",
+     "Rechnet die CFM-Eingabe in m³/h um"},
+    {"Kubik", "m³/h zu CFM", 2400, conversion::kCubicMetresPerHourToCfm,
+     [](const presets::FanPreset& fan) { return fan.kubikText; }, "m³/h-Eingabe",
+     "Luftdurchsatz in m³/h, der in CFM umgerechnet wird", "Ergebnis in CFM",
+     "Rechnet die m³/h-Eingabe in CFM um"},
+};
 
-    createControls();
+frmMain::frmMain(conversion::NumberFormat format)
+    : m_format(std::move(format)),
+      m_decimalKey(conversion::separatorCode(m_format.decimalSeparator)),
+      m_window("frmMain", kCaption, kClientWidth, kClientHeight, kWindowFont),
+      lblMain(m_window.addLabel("lblMain", kHeading, {240, 240, 5085, 675},
+                                toolkit::LabelSizing::WrapInBox)),
+      m_rows(createRows()),
+      lblInfo(m_window.addLabel("lblInfo", kInfo, {360, lastRowTop() + kInfoBelow, 4965, 435},
+                                toolkit::LabelSizing::WrapInBox)),
+      lblWerte(m_window.addLabel("lblWerte", kWerte, {360, lastRowTop() + kWerteBelow},
+                                 toolkit::LabelSizing::AutoSize)),
+      cmbLüfter(m_window.addComboBox("cmbLüfter", {360, lastRowTop() + kLüfterBelow, 3135, 315})),
+      lblInfo2(m_window.addLabel("lblInfo2", kInfo2, {360, lastRowTop() + kInfo2Below},
+                                 toolkit::LabelSizing::AutoSize))
+{
+    cmbLüfter.setAccessibleName(kNameLüfter);
+    cmbLüfter.setAccessibleDescription(kDescLüfter);
+    lblWerte.setBuddy(cmbLüfter);
+
+    // Tab order: the entry boxes, the buttons, then the fan list; labels and disabled boxes
+    // take no focus.
+    m_window.setTabOrder({&txtCFM, &txtKubik, &cmdCFM, &cmdKubik, &cmbLüfter});
+
     createMenu();
+    connectHandlers();
 
     frmMain_Load();
 
-    toolkit::fixWindowFrame(this);
-    toolkit::centreOnScreen(this);
-    txtCFM->focusWithTextSelected();
+    txtCFM.focusWithTextSelected();
 }
 
 frmMain::~frmMain() = default;
 
-void frmMain::createControls()
+int frmMain::lastRowTop() noexcept
 {
-    client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(toolkit::twipsToPixels(kClientWidth),
-                         toolkit::twipsToPixels(kClientHeight));
-    setCentralWidget(client);
-
-    lblMain = makeLabel(client, "lblMain", kHeading);
-    lblMain->setWordWrap(true);
-    toolkit::placeTwips(lblMain, 240, 240, 5085, 675);
-
-    for (const Row& row : kRows)
-        createRow(row);
-
-    lblInfo = makeLabel(client, "lblInfo", kInfo);
-    lblInfo->setWordWrap(true);
-    toolkit::placeTwips(lblInfo, 360, 3000, 4965, 435);
-
-    lblWerte = makeLabel(client, "lblWerte", kWerte);
-    toolkit::placeAutoSize(lblWerte, 360, 3600);
-
-    cmbLüfter = new toolkit::ComboBox(client);
-    cmbLüfter->setObjectName(QStringLiteral("cmbLüfter"));
-    toolkit::placeTwips(cmbLüfter, 360, 3840, 3135, 315);
-
-    lblInfo2 = makeLabel(client, "lblInfo2", kInfo2);
-    toolkit::placeAutoSize(lblInfo2, 360, 4200);
-
-    cmbLüfter->setAccessibleName(text(kNameLüfter));
-    cmbLüfter->setAccessibleDescription(text(kDescLüfter));
-    lblWerte->setBuddy(cmbLüfter);
-
-    // Tab order: the entry boxes, the buttons, then the fan list; labels and disabled boxes
-    // take no focus.
-    std::vector<QWidget*> tabOrder;
-    for (const Row& row : kRows)
-        tabOrder.push_back(this->*row.controls.entry);
-    for (const Row& row : kRows)
-        tabOrder.push_back(this->*row.controls.button);
-    tabOrder.push_back(cmbLüfter);
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-
-    cmbLüfter->setClickHandler([this] { cmbLüfter_Click(); });
+    return std::end(kRows)[-1].top;
 }
 
-void frmMain::createRow(const Row& row)
+frmMain::Rows frmMain::createRows()
 {
-    const std::string name = row.line.name;
-    const Row::Controls& controls = row.controls;
+    Rows rows;
+    for (const Row& row : kRows)
+        rows.push_back(createRow(row));
+    return rows;
+}
 
-    QLabel* label = makeLabel(client, ("lbl" + name).c_str(), row.line.caption);
-    label->setFont(toolkit::tahoma(kRowLabelPointSize, true));
-    toolkit::placeAutoSize(label, kRowLabelLeft, row.line.top - kRowLabelAbove);
-    this->*controls.label = label;
+frmMain::RowControls frmMain::createRow(const Row& row)
+{
+    toolkit::Label& label = m_window.addLabel(controlName("lbl", row.name), row.caption,
+                                              {kRowLabelLeft, row.top - kRowLabelAbove},
+                                              toolkit::LabelSizing::AutoSize, &kRowLabelFont);
 
-    toolkit::TextBox* entry = makeBox(client, ("txt" + name).c_str());
-    entry->setTypingMaxLength(kEntryMaxLength);
-    placeInRow(entry, kEntryAcross, row.line.top);
-    entry->setAccessibleName(text(row.entrySaid.name));
-    entry->setAccessibleDescription(text(row.entrySaid.description));
-    label->setBuddy(entry);
-    entry->setKeyPressHandler(
-        [this, &row](std::int16_t& KeyAscii) { (this->*row.handlers.keyPress)(KeyAscii); });
-    this->*controls.entry = entry;
+    toolkit::TextBox& entry =
+        m_window.addTextBox(controlName("txt", row.name), inRow(kEntryAcross, row.top), &kBoxFont);
+    entry.setText("0");
+    entry.setTypingMaxLength(kEntryMaxLength);
+    entry.setKeypadDecimalCode(m_decimalKey);
+    entry.setAccessibleName(row.entryName);
+    entry.setAccessibleDescription(row.entryDescription);
+    label.setBuddy(entry);
 
-    toolkit::TextBox* result = makeBox(client, ("txt" + name + "2").c_str());
-    result->setEnabled(false);
-    placeInRow(result, kResultAcross, row.line.top);
-    result->setAccessibleName(text(row.resultAndButtonSaid.resultName));
-    this->*controls.result = result;
+    toolkit::TextBox& result = m_window.addTextBox(controlName("txt", row.name, "2"),
+                                                   inRow(kResultAcross, row.top), &kBoxFont);
+    result.setText("0");
+    result.setEnabled(false);
+    result.setAccessibleName(row.resultName);
 
-    toolkit::CommandButton* button = makeButton(client, ("cmd" + name).c_str());
-    placeInRow(button, kButtonAcross, row.line.top);
-    button->setAccessibleDescription(text(row.resultAndButtonSaid.buttonDescription));
-    connect(button, &QPushButton::clicked, this, row.handlers.click);
-    this->*controls.button = button;
+    toolkit::CommandButton& button = m_window.addCommandButton(
+        controlName("cmd", row.name), kBerechne, inRow(kButtonAcross, row.top));
+    button.setAccessibleDescription(row.buttonDescription);
+
+    return {label, entry, result, button};
 }
 
 void frmMain::createMenu()
 {
-    // The menu bar keeps the desktop's menu font, like any other program's.
-    menuBar()->setFont(QApplication::font(menuBar()));
+    toolkit::Menu& cmdDatei = m_window.addMenu("cmdDatei", kDatei);
+    cmdDatei.addItem("cmdBeenden", kBeenden, [this] { cmdBeenden_Click(); });
+    toolkit::Menu& cmdFrage = m_window.addMenu("cmdFrage", kFrage);
+    cmdFrage.addItem("cmdAbout", kAbout, [this] { cmdAbout_Click(); });
+}
 
-    cmdDatei = menuBar()->addMenu(text(kDatei));
-    cmdDatei->setObjectName(QStringLiteral("cmdDatei"));
-    cmdBeenden = cmdDatei->addAction(text(kBeenden));
-    cmdBeenden->setObjectName(QStringLiteral("cmdBeenden"));
-
-    cmdFrage = menuBar()->addMenu(text(kFrage));
-    cmdFrage->setObjectName(QStringLiteral("cmdFrage"));
-    cmdAbout = cmdFrage->addAction(text(kAbout));
-    cmdAbout->setObjectName(QStringLiteral("cmdAbout"));
-
-    connect(cmdBeenden, &QAction::triggered, this, &frmMain::cmdBeenden_Click);
-    connect(cmdAbout, &QAction::triggered, this, &frmMain::cmdAbout_Click);
+void frmMain::connectHandlers()
+{
+    txtCFM.setKeyPressHandler([this](std::int16_t& KeyAscii) { txtCFM_KeyPress(KeyAscii); });
+    txtKubik.setKeyPressHandler([this](std::int16_t& KeyAscii) { txtKubik_KeyPress(KeyAscii); });
+    cmdCFM.setClickHandler([this] { cmdCFM_Click(); });
+    cmdKubik.setClickHandler([this] { cmdKubik_Click(); });
+    cmbLüfter.setClickHandler([this] { cmbLüfter_Click(); });
 }
 
 void frmMain::frmMain_Load()
 {
     int position = 0;
     for (const auto& fan : presets::kFanPresets)
-        cmbLüfter->insertItem(position++, text(fan.listText));
-    // Filling an empty combo box selects its first item; the prompt stays until a pick.
-    cmbLüfter->setCurrentIndex(-1);
-    cmbLüfter->setEditText(text(kLüfterPrompt));
+        cmbLüfter.insertItem(position++, fan.listText);
+    // The prompt stays until a pick.
+    cmbLüfter.setText(kLüfterPrompt);
 }
 
 void frmMain::txtCFM_KeyPress(std::int16_t& KeyAscii)
@@ -336,55 +246,55 @@ void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
 
 void frmMain::cmdCFM_Click()
 {
-    convert(txtCFM, txtCFM2, conversion::kCfmToCubicMetresPerHour);
+    convert(0);
 }
 
 void frmMain::cmdKubik_Click()
 {
-    convert(txtKubik, txtKubik2, conversion::kCubicMetresPerHourToCfm);
+    convert(1);
 }
 
 void frmMain::cmbLüfter_Click()
 {
-    const presets::FanPreset* fan = presets::findPreset(cmbLüfter->currentText().toStdString());
+    const presets::FanPreset* fan = presets::findPreset(cmbLüfter.text());
     if (!fan)
         return;
     // The maker's values are German number texts; written in the user's format they read
     // as the same values wherever the program runs. Both entries first, then each row's
     // conversion, top to bottom, as if its button had been pressed.
-    for (const Row& row : kRows)
-        TextBoxText(*(this->*row.controls.entry))
-            .setText(conversion::localNumberText(fan->*row.line.fanValue, m_format));
-    for (const Row& row : kRows)
-        (this->*row.handlers.click)();
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        TextBoxText(m_rows[row].entry)
+            .setText(conversion::localNumberText(kRows[row].fanValue(*fan), m_format));
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        convert(row);
 }
 
 void frmMain::cmdBeenden_Click()
 {
-    close();
+    m_window.close();
 }
 
 void frmMain::cmdAbout_Click()
 {
-    toolkit::showMessage(this, text(kAboutPrompt), text(kAboutTitle),
-                         toolkit::MessageIcon::Information);
+    toolkit::showMessage(&m_window, kAboutPrompt, kAboutTitle, toolkit::MessageIcon::Information);
 }
 
-void frmMain::convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor)
+void frmMain::convert(std::size_t row)
 {
-    TextBoxText entryText(*entry);
-    TextBoxText resultText(*result);
-    const auto failure = conversion::convertRow(entryText, resultText, factor, m_format, m_values);
+    RowControls& controls = m_rows[row];
+    TextBoxText entryText(controls.entry);
+    TextBoxText resultText(controls.result);
+    const auto failure =
+        conversion::convertRow(entryText, resultText, kRows[row].factor, m_format, m_values);
     if (failure == conversion::ReadError::None)
         return;
 
-    const QString prompt =
+    const std::string prompt =
         failure == conversion::ReadError::Overflow
-            ? text(kTooLarge)
-            : text(kNotANumber).arg(text(conversion::localNumberText("32,4", m_format)));
-    toolkit::showMessage(this, prompt, QCoreApplication::applicationName(),
-                         toolkit::MessageIcon::Warning);
-    entry->setFocus();
+            ? std::string(kTooLarge)
+            : withExample(kNotANumber, conversion::localNumberText("32,4", m_format));
+    toolkit::showMessage(&m_window, prompt, kWarningTitle, toolkit::MessageIcon::Warning);
+    controls.entry.setFocus();
 }
 
 } // namespace shell

@@ -2,46 +2,49 @@
 
 #include "conversion/conversion_row.h"
 #include "conversion/number_text.h"
+#include "toolkit/controls.h"
+#include "toolkit/window.h"
 
-#include <QMainWindow>
-
+#include <cstddef>
 #include <cstdint>
-
-class QAction;
-class QLabel;
-class QMenu;
-
-namespace toolkit {
-class ComboBox;
-class CommandButton;
-class TextBox;
-} // namespace toolkit
-
-class QIcon;
+#include <vector>
 
 namespace shell {
-
-// The calculator picture at 32 x 32 and, for high-DPI title bars, at 64 x 64.
-QIcon programIcon();
 
 // The program's one window: the heading, the CFM row and the m³/h row, the fan list and the
 // menu. Everything the program does happens in the handlers below, in the order the user
 // meets them.
-class frmMain : public QMainWindow {
+class frmMain {
 public:
     // The window reads and writes its number texts in the given regional format.
-    explicit frmMain(conversion::NumberFormat format, QWidget* parent = nullptr);
-    ~frmMain() override;
+    explicit frmMain(conversion::NumberFormat format);
+    ~frmMain();
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    // The window on its toolkit, for the program to show and for tests to drive.
+    toolkit::Window& window() noexcept { return m_window; }
 
 private:
-    // One line of the table of conversion rows (frm_main.cpp): the row's controls, texts,
-    // place, handlers and which of a fan's values it takes.
+    // One line of the table of conversion rows (frm_main.cpp): the row's names, texts, place,
+    // factor and which of a fan's values it takes.
     struct Row;
     static const Row kRows[];
 
-    void createControls();
-    void createRow(const Row& row);
+    // The controls of one row, made from its line of the table.
+    struct RowControls {
+        toolkit::Label& label;
+        toolkit::TextBox& entry;
+        toolkit::TextBox& result;
+        toolkit::CommandButton& button;
+    };
+    using Rows = std::vector<RowControls>;
+
+    static int lastRowTop() noexcept;
+    Rows createRows();
+    RowControls createRow(const Row& row);
     void createMenu();
+    void connectHandlers();
 
     void frmMain_Load();
     void txtCFM_KeyPress(std::int16_t& KeyAscii);
@@ -53,32 +56,28 @@ private:
     void cmdAbout_Click();
 
     // Runs one row's conversion and tells the user when the entry cannot be converted.
-    void convert(toolkit::TextBox* entry, toolkit::TextBox* result, double factor);
-
-    QWidget* client = nullptr;
-    QLabel* lblMain = nullptr;
-    QLabel* lblCFM = nullptr;
-    toolkit::TextBox* txtCFM = nullptr;
-    toolkit::TextBox* txtCFM2 = nullptr;
-    toolkit::CommandButton* cmdCFM = nullptr;
-    QLabel* lblKubik = nullptr;
-    toolkit::TextBox* txtKubik = nullptr;
-    toolkit::TextBox* txtKubik2 = nullptr;
-    toolkit::CommandButton* cmdKubik = nullptr;
-    QLabel* lblInfo = nullptr;
-    QLabel* lblWerte = nullptr;
-    toolkit::ComboBox* cmbLüfter = nullptr;
-    QLabel* lblInfo2 = nullptr;
-
-    QMenu* cmdDatei = nullptr;
-    QAction* cmdBeenden = nullptr;
-    QMenu* cmdFrage = nullptr;
-    QAction* cmdAbout = nullptr;
+    void convert(std::size_t row);
 
     const conversion::NumberFormat m_format;
     // The decimal separator that the entry boxes let through: the user's.
     const std::int16_t m_decimalKey;
     conversion::WorkingValues m_values;
+
+    toolkit::Window m_window;
+    toolkit::Label& lblMain;
+    Rows m_rows;
+    toolkit::Label& lblCFM = m_rows[0].label;
+    toolkit::TextBox& txtCFM = m_rows[0].entry;
+    toolkit::TextBox& txtCFM2 = m_rows[0].result;
+    toolkit::CommandButton& cmdCFM = m_rows[0].button;
+    toolkit::Label& lblKubik = m_rows[1].label;
+    toolkit::TextBox& txtKubik = m_rows[1].entry;
+    toolkit::TextBox& txtKubik2 = m_rows[1].result;
+    toolkit::CommandButton& cmdKubik = m_rows[1].button;
+    toolkit::Label& lblInfo;
+    toolkit::Label& lblWerte;
+    toolkit::ComboBox& cmbLüfter;
+    toolkit::Label& lblInfo2;
 };
 
 } // namespace shell

@@ -4,8 +4,6 @@
 #include "toolkit/application.h"
 #include "toolkit/regional_format.h"
 
-#include <QIcon>
-
 #include <algorithm>
 
 namespace shell {
@@ -16,26 +14,26 @@ namespace {
 conversion::NumberFormat userNumberFormat()
 {
     const toolkit::RegionalNumberFormat regional = toolkit::systemNumberFormat();
-    return conversion::typableFormat(regional.decimalSeparator.toStdString(),
-                                     regional.groupSeparator.toStdString(), regional.grouping);
+    return conversion::typableFormat(regional.decimalSeparator, regional.groupSeparator,
+                                     regional.grouping);
 }
 
 } // namespace
 
 int runProgram(int argc, char* argv[])
 {
-    // The program takes no command line, so Qt's own options (-reverse, -qwindowtitle...) must
-    // not change it either: Qt sees only the program's name. Its environment variables stay.
-    int qtArgc = std::min(argc, 1);
-    toolkit::Application app(qtArgc, argv);
+    // The program takes no command line, so the toolkit's own options (-reverse,
+    // -qwindowtitle...) must not change it either: the toolkit sees only the program's name.
+    // Its environment variables stay.
+    int toolkitArgc = std::min(argc, 1);
+    toolkit::Application app(toolkitArgc, argv);
+    if (!app.started())
+        return toolkit::Application::kFailureExitCode;
     // Creating the window runs outside any event handler; a failure there is reported alike.
     return app.guarded(
         [&app] {
-            frmMain window(userNumberFormat());
-            // The message boxes show the window's icon too.
-            QApplication::setWindowIcon(window.windowIcon());
-            window.show();
-            window.activateWindow();
+            frmMain form(userNumberFormat());
+            form.window().show();
             return app.exec();
         },
         toolkit::Application::kFailureExitCode);

@@ -1,7 +1,12 @@
 # Each layer includes only what is below it:
 # - conversion/ and presets/ are plain C++: no Qt and no other folder of the tree;
 # - toolkit/ knows nothing of shell/, conversion/ or presets/;
-# - only shell/ itself and the tests include shell/.
+# - only shell/ itself and the tests include shell/;
+# - shell/ includes no Qt and no Windows header: it reaches the window toolkit through
+#   toolkit/'s own headers only;
+# - a toolkit implementation (toolkit/qt/, toolkit/win32/) is reached only from within itself
+#   and from the tests of that implementation: not from toolkit/'s own headers, not from the
+#   other implementation, not from tests/support/, and no test reaches both.
 #   cmake -DSOURCE=<source root> -P check_layers.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/source_files.cmake")
 ventarion_source_files(files "${SOURCE}")
@@ -17,17 +22,46 @@ function(included_folder out name)
     endif()
 endfunction()
 
+# The headers of the Windows API and of its system libraries that a window would use.
+set(windows_header "^([Ww]indows|win[a-z]+|commctrl|commdlg|shellapi|shlobj|shlwapi|objbase|ole2|oleacc|oleauto|uxtheme|dwmapi|shellscalingapi|richedit|unknwn|tchar)\\.h$")
+
+# The implementation below toolkit/ that an included path names ("toolkit/qt/native.h": qt).
+function(toolkit_implementation out name)
+    string(REGEX REPLACE "^(\\./|\\.\\./)+" "" name "${name}")
+    if(name MATCHES "^toolkit/(qt|win32)/")
+        set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
 set(faults)
 foreach(file IN LISTS files)
     string(REGEX MATCH "^[^/]+" layer "${file}")
+    toolkit_implementation(own "${file}")
+    set(reached)
     file(STRINGS "${SOURCE}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS lines)
         if(line MATCHES "include[ \t]*<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)>")
-            if(layer MATCHES "^(conversion|presets)$")
-                list(APPEND faults "${file}: ${line}  (${layer}/ is plain C++, without Qt)")
+            if(layer MATCHES "^(conversion|presets|shell)$")
+                list(APPEND faults "${file}: ${line}  (${layer}/ includes no Qt header)")
+            endif()
+        elseif(line MATCHES "include[ \t]*<([^>]+)>")
+            if(CMAKE_MATCH_1 MATCHES "${windows_header}" AND layer MATCHES "^(conversion|presets|shell)$")
+                list(APPEND faults "${file}: ${line}  (${layer}/ includes no Windows header)")
             endif()
         elseif(line MATCHES "include[ \t]*\"([^\"]+)\"")
-            included_folder(target "${CMAKE_MATCH_1}")
+            set(included "${CMAKE_MATCH_1}")
+            toolkit_implementation(implementation "${included}")
+            if(implementation AND NOT implementation STREQUAL own)
+                if(layer STREQUAL "tests" AND NOT file MATCHES "^tests/support/")
+                    list(APPEND reached ${implementation})
+                else()
+                    list(APPEND faults "${file}: ${line}  (toolkit/${implementation}/ is reached "
+                                       "only from itself and from its own tests)")
+                endif()
+            endif()
+            included_folder(target "${included}")
             if(target STREQUAL "" OR target STREQUAL layer)
                 continue()
             endif()
@@ -40,6 +74,11 @@ foreach(file IN LISTS files)
             endif()
         endif()
     endforeach()
+    list(REMOVE_DUPLICATES reached)
+    list(LENGTH reached implementations)
+    if(implementations GREATER 1)
+        list(APPEND faults "${file}: reaches toolkit/qt/ and toolkit/win32/ (a test tests one)")
+    endif()
 endforeach()
 
 list(LENGTH files count)

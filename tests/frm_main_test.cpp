@@ -1,10 +1,10 @@
 #include "conversion/number_text.h"
 #include "shell/frm_main.h"
 #include "tests/support/window_controls.h"
-#include "toolkit/application.h"
-#include "toolkit/fonts.h"
-#include "toolkit/message_box.h"
-#include "toolkit/text_box.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/message_box.h"
+#include "toolkit/qt/native.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -102,13 +102,16 @@ private slots:
 private:
     template <typename T> T* find(const char* name)
     {
-        return testsupport::control<T>(window.get(), name);
+        return testsupport::control<T>(window, name);
     }
+    // Opens a new frmMain in the format, in place of the one before.
+    void open(conversion::NumberFormat format);
 
     // Records each message box and answers it with OK, as a user would.
     void answerMessageBox(QMessageBox& box);
 
-    std::unique_ptr<shell::frmMain> window;
+    std::unique_ptr<shell::frmMain> form;
+    QMainWindow* window = nullptr; // the form's
     MessageBoxSeen message;
 };
 
@@ -155,24 +158,32 @@ void FrmMainTest::answerMessageBox(QMessageBox& shown)
 
 void FrmMainTest::initTestCase()
 {
-    toolkit::watchMessageBoxes([this](QMessageBox& shown) { answerMessageBox(shown); });
+    toolkit::qt::watchMessageBoxes([this](QMessageBox& shown) { answerMessageBox(shown); });
     // Without Wine's fonts, as on a system without Tahoma: the substitute must fit.
     const bool withoutTahoma = qEnvironmentVariableIsSet("VENTARION_TEST_WITHOUT_WINE_TAHOMA");
-    toolkit::setUpApplication(*qApp, withoutTahoma ? QStringLiteral("/nonexistent")
-                                                   : toolkit::wineFontFolder());
+    toolkit::qt::setUpApplication(*qApp, withoutTahoma ? QStringLiteral("/nonexistent")
+                                                       : toolkit::qt::wineFontFolder());
+}
+
+void FrmMainTest::open(conversion::NumberFormat format)
+{
+    form.reset();
+    form = std::make_unique<shell::frmMain>(std::move(format));
+    window = &form->window().native().window();
+    form->window().show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
 void FrmMainTest::init()
 {
     message = {};
-    window = std::make_unique<shell::frmMain>(conversion::germanFormat());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    open(conversion::germanFormat());
 }
 
 void FrmMainTest::cleanup()
 {
-    window.reset();
+    form.reset();
+    window = nullptr;
 }
 
 void FrmMainTest::startsWithZerosAndFocusInCfm()
@@ -194,10 +205,10 @@ void FrmMainTest::firstKeysReplaceTheStartZero()
     typeText(QApplication::focusWidget(), QStringLiteral("123456789"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     typeText(QApplication::focusWidget(), QStringLiteral("987654321"));
-    QCOMPARE(boxTexts(window.get()), (QStringList{"123456789", "0", "987654321", "0"}));
+    QCOMPARE(boxTexts(window), (QStringList{"123456789", "0", "987654321", "0"}));
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
     QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
-    QCOMPARE(boxTexts(window.get()),
+    QCOMPARE(boxTexts(window),
              (QStringList{"1,234568E+08", "2,096296E+08", "9,876543E+08", "5,817284E+08"}));
 }
 
@@ -515,7 +526,7 @@ void FrmMainTest::writtenBoxesShowTheirBeginning()
     QTest::keyClicks(kubik, QStringLiteral("987654321"));
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
     QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
-    QCOMPARE(boxTexts(window.get()),
+    QCOMPARE(boxTexts(window),
              (QStringList{"1,234568E+07", "2,096296E+07", "9,876543E+08", "5,817284E+08"}));
     for (const char* name : {"txtCFM", "txtCFM2", "txtKubik", "txtKubik2"}) {
         auto* box = find<QLineEdit>(name);
@@ -624,15 +635,12 @@ void FrmMainTest::typesTheUserDecimalSeparator()
     QFETCH(QString, group);
     QFETCH(QString, typed);
     QFETCH(QStringList, boxes);
-    window = std::make_unique<shell::frmMain>(
-        conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    open(conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
     auto* entry = find<QLineEdit>("txtCFM");
     QTest::keyClick(entry, Qt::Key_Backspace);
     typeText(entry, typed);
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QCOMPARE(boxTexts(window.get()), boxes);
+    QCOMPARE(boxTexts(window), boxes);
 }
 
 void FrmMainTest::keyThatTypesNothingChangesNothing_data()
@@ -905,10 +913,7 @@ void FrmMainTest::pickFillsBothRows()
     QFETCH(QString, group);
     QFETCH(int, position);
     QFETCH(QStringList, boxes);
-    window = std::make_unique<shell::frmMain>(
-        conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    open(conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
 
     // Whatever the boxes held before, the pick overwrites it.
     find<QLineEdit>("txtCFM")->setText(QStringLiteral("999"));
@@ -919,7 +924,7 @@ void FrmMainTest::pickFillsBothRows()
     const QRect item = view->visualRect(view->model()->index(position, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
     QCOMPARE(list->currentText(), list->itemText(position));
-    QCOMPARE(boxTexts(window.get()), boxes);
+    QCOMPARE(boxTexts(window), boxes);
 }
 
 void FrmMainTest::arrowKeysPickFans()
@@ -928,11 +933,11 @@ void FrmMainTest::arrowKeysPickFans()
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
-    QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
+    QCOMPARE(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(boxTexts(window.get()), (QStringList{"40", "68", "68", "40"}));
+    QCOMPARE(boxTexts(window), (QStringList{"40", "68", "68", "40"}));
     QTest::keyClick(list, Qt::Key_Up);
-    QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
+    QCOMPARE(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
 }
 
 void FrmMainTest::wheelPicksOnlyInTheFocusedList()
@@ -947,7 +952,7 @@ void FrmMainTest::wheelPicksOnlyInTheFocusedList()
     }
     QCOMPARE(QApplication::focusWidget(), entry);
     QCOMPARE(list->currentText(), QStringLiteral("Lüfter auswählen..."));
-    QCOMPARE(boxTexts(window.get()), (QStringList{"12", "0", "0", "0"}));
+    QCOMPARE(boxTexts(window), (QStringList{"12", "0", "0", "0"}));
 
     // Once the list has the focus, the wheel steps through it as the arrow keys do.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -957,9 +962,9 @@ void FrmMainTest::wheelPicksOnlyInTheFocusedList()
     QVERIFY(list->hasFocus());
     turnWheel(list, 1);
     QCOMPARE(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
-    QCOMPARE(boxTexts(window.get()), (QStringList{"80", "136", "136", "80"}));
+    QCOMPARE(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
     turnWheel(list, 1);
-    QCOMPARE(boxTexts(window.get()), (QStringList{"40", "68", "68", "40"}));
+    QCOMPARE(boxTexts(window), (QStringList{"40", "68", "68", "40"}));
 }
 
 void FrmMainTest::typingAListTextConvertsNothing()
@@ -969,10 +974,10 @@ void FrmMainTest::typingAListTextConvertsNothing()
     list->lineEdit()->clear();
     QTest::keyClicks(list->lineEdit(), QStringLiteral("Enermax UC-8FAB 80mm"));
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
-    QCOMPARE(boxTexts(window.get()), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(boxTexts(window), (QStringList{"0", "0", "0", "0"}));
     // Leaving the text part finishes the edit as well.
     QTest::keyClick(list->lineEdit(), Qt::Key_Tab);
-    QCOMPARE(boxTexts(window.get()), (QStringList{"0", "0", "0", "0"}));
+    QCOMPARE(boxTexts(window), (QStringList{"0", "0", "0", "0"}));
     QCOMPARE(list->count(), static_cast<int>(std::size(testsupport::kFanPicks)));
 }
 
@@ -996,14 +1001,14 @@ void FrmMainTest::aboutShowsTheSameBoxTwice()
         QVERIFY(lines[3].startsWith(QStringLiteral("Homepage: ")));
         QVERIFY(!message.text.contains(QLatin1Char('\r')));
     }
-    QCOMPARE(boxTexts(window.get()), (QStringList{"12", "0", "0", "0"}));
+    QCOMPARE(boxTexts(window), (QStringList{"12", "0", "0", "0"}));
     QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
 }
 
 void FrmMainTest::accessKeyOpensDatei()
 {
     auto* datei = window->findChild<QMenu*>(QStringLiteral("cmdDatei"));
-    QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(window, Qt::Key_D, Qt::AltModifier);
     QTRY_VERIFY(datei->isVisible());
     QTest::keyClick(datei, Qt::Key_Escape);
     QTRY_VERIFY(!datei->isVisible());
@@ -1145,12 +1150,12 @@ void FrmMainTest::spaceAndEnterPressTheFocusedButton()
     QCOMPARE(QApplication::focusWidget(), find<QWidget>("cmdCFM"));
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
                     Qt::KeyboardModifiers::fromInt(modifiers));
-    QCOMPARE(boxTexts(window.get()), (QStringList{"100", presses ? "170" : "0", "100", "0"}));
+    QCOMPARE(boxTexts(window), (QStringList{"100", presses ? "170" : "0", "100", "0"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), find<QWidget>("cmdKubik"));
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
                     Qt::KeyboardModifiers::fromInt(modifiers));
-    QCOMPARE(boxTexts(window.get()),
+    QCOMPARE(boxTexts(window),
              (QStringList{"100", presses ? "170" : "0", "100", presses ? "59" : "0"}));
     for (auto* button : window->findChildren<QPushButton*>())
         QVERIFY(!button->isDefault());

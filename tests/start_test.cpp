@@ -3,7 +3,7 @@
 // loop once its window is up.
 #include "shell/program.h"
 #include "tests/support/window_controls.h"
-#include "toolkit/message_box.h"
+#include "toolkit/qt/message_box.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -145,7 +145,7 @@ void StartTest::initTestCase()
             QStringLiteral("no expectations for the settings %1").arg(QString::fromLatin1(name))));
     decimal = QString::fromUtf8(settings->decimal);
 
-    toolkit::watchMessageBoxes([this](QMessageBox& box) {
+    toolkit::qt::watchMessageBoxes([this](QMessageBox& box) {
         ++message.count;
         message.title = box.windowTitle();
         message.text = box.text();

@@ -1,7 +1,9 @@
 // A failure that no handler expected is reported in German and ends the program.
 #include "toolkit/application.h"
-#include "toolkit/message_box.h"
+#include "toolkit/qt/message_box.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -31,11 +33,11 @@ int main(int argc, char* argv[])
     toolkit::Application app(argc, argv);
     Throwing target;
     QString reported;
-    toolkit::watchMessageBoxes([&reported](QMessageBox& box) {
+    toolkit::qt::watchMessageBoxes([&reported](QMessageBox& box) {
         reported = box.windowTitle() + QLatin1Char('|') + box.text();
         box.accept();
     });
-    QTimer::singleShot(kDeadlineMs, &app, [] {
+    QTimer::singleShot(kDeadlineMs, qApp, [] {
         std::printf("expected a message box titled \"Ventarion\" and the program's end within "
                     "5 s\n");
         std::fflush(stdout);

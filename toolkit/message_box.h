@@ -15,7 +15,6 @@ enum class MessageIcon : int {
 
 // Shows a modal message box with one OK button over the owner (or none) and returns once it
 // is dismissed. A carriage return with a line feed in the prompt breaks the line.
-void showMessage(Window* owner, std::string_view prompt, std::string_view title,
-                 MessageIcon icon);
+void showMessage(Window* owner, std::string_view prompt, std::string_view title, MessageIcon icon);
 
 } // namespace toolkit

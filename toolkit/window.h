@@ -50,8 +50,7 @@ public:
     Label& addLabel(std::string_view name, std::string_view caption, Twips place,
                     LabelSizing sizing, const Font* font = nullptr);
     TextBox& addTextBox(std::string_view name, Twips place, const Font* font = nullptr);
-    CommandButton& addCommandButton(std::string_view name, std::string_view caption,
-                                    Twips place);
+    CommandButton& addCommandButton(std::string_view name, std::string_view caption, Twips place);
     ComboBox& addComboBox(std::string_view name, Twips place);
     Menu& addMenu(std::string_view name, std::string_view caption);
 

@@ -1,14 +1,15 @@
-#include "toolkit/application.h"
+#include "toolkit/qt/application.h"
 
-#include "toolkit/fonts.h"
-#include "toolkit/message_box.h"
+#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/message_box.h"
+#include "toolkit/qt/native.h"
 
 #include <QAccessible>
 #include <QTranslator>
 
 #include <cstdlib>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 namespace {
 
@@ -53,7 +54,8 @@ void setUpApplication(QCoreApplication& app, const QString& wineFonts)
 }
 
 // WarmUp is the first base, so its work starts before Qt's.
-Application::Application(int& argc, char** argv) : WarmUp(), QApplication(beforeQt(argc), argv)
+Application::Application(int& argc, char** argv, toolkit::Application& owner)
+    : WarmUp(), QApplication(beforeQt(argc), argv), m_owner(owner)
 {
     // Qt lists the fonts on the first use of one, and its accessibility bridge asks the
     // session bus whether a screen reader runs on the first change of a text. Neither needs
@@ -68,13 +70,14 @@ Application::Application(int& argc, char** argv) : WarmUp(), QApplication(before
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    return guarded([&] { return QApplication::notify(receiver, event); }, false);
+    return m_owner.guarded([&] { return QApplication::notify(receiver, event); }, false);
 }
 
 void Application::reportUnhandledFailure(const QString& detail)
 {
     if (m_failed)
-        std::_Exit(kFailureExitCode); // failed again while reporting: nothing left to trust
+        std::_Exit(toolkit::Application::kFailureExitCode); // failed again while reporting: nothing
+                                                            // left to trust
     m_failed = true;
 
     QString prompt = QStringLiteral("Laufzeitfehler: Im Programm ist ein unerwarteter Fehler "
@@ -82,7 +85,40 @@ void Application::reportUnhandledFailure(const QString& detail)
     if (!detail.isEmpty())
         prompt += QStringLiteral("\r\n\r\n") + detail;
     showMessage(activeWindow(), prompt, applicationName(), MessageIcon::Critical);
-    exit(kFailureExitCode);
+    exit(toolkit::Application::kFailureExitCode);
+}
+
+} // namespace toolkit::qt
+
+namespace toolkit {
+
+Application::Native::Native(int& argc, char** argv, Application& owner)
+{
+    if (!m_display.missing())
+        m_application = std::make_unique<qt::Application>(argc, argv, owner);
+}
+
+Application::Application(int& argc, char** argv)
+    : m_native(std::make_unique<Native>(argc, argv, *this))
+{
+}
+
+Application::~Application() = default;
+
+bool Application::started() const noexcept
+{
+    return m_native->application() != nullptr;
+}
+
+int Application::exec()
+{
+    return QApplication::exec();
+}
+
+void Application::reportUnhandledFailure(std::string_view detail)
+{
+    m_native->application()->reportUnhandledFailure(
+        QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
 }
 
 } // namespace toolkit

@@ -1,43 +1,27 @@
 #pragma once
 
-#include "toolkit/fonts.h"
-#include "toolkit/warm_up.h"
+#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/warm_up.h"
+
+#include "toolkit/application.h"
 
 #include <QApplication>
 
-#include <exception>
-
-namespace toolkit {
+namespace toolkit::qt {
 
 // The program's application object: names the program for the platform, provides its fonts,
-// and ends the program with a German report when a handler fails unexpectedly.
+// and has the toolkit's Application report a failure that escapes an event handler.
 class Application : private WarmUp, public QApplication {
 public:
-    Application(int& argc, char** argv);
+    Application(int& argc, char** argv, toolkit::Application& owner);
 
     bool notify(QObject* receiver, QEvent* event) override;
-
-    // Returns what body returns. A failure that escapes it is reported, the program is told
-    // to end, and onFailure is returned instead.
-    template <typename Body>
-    auto guarded(Body&& body, decltype(body()) onFailure) -> decltype(body())
-    {
-        try {
-            return body();
-        } catch (const std::exception& failure) {
-            reportUnhandledFailure(QString::fromLocal8Bit(failure.what()));
-        } catch (...) {
-            reportUnhandledFailure(QString());
-        }
-        return onFailure;
-    }
 
     // Shows the report of a failure that no handler expected and ends the program.
     void reportUnhandledFailure(const QString& detail);
 
-    static constexpr int kFailureExitCode = 1;
-
 private:
+    toolkit::Application& m_owner;
     bool m_failed = false;
 };
 
@@ -45,4 +29,4 @@ private:
 // given), translation.
 void setUpApplication(QCoreApplication& app, const QString& wineFonts = wineFontFolder());
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -1,11 +1,11 @@
-#include "toolkit/combo_box.h"
+#include "toolkit/qt/combo_box.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 // The text part; it knows when it is finishing an edit, which is when QComboBox would match
 // the typed text against the list.
@@ -73,4 +73,4 @@ void ComboBox::setClickHandler(ClickHandler handler)
     m_click = std::move(handler);
 }
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 // An editable drop-down combo box whose click handler runs when the user picks an item from
 // the list, with the mouse or the arrow keys, and never when the user types into its text
@@ -28,4 +28,4 @@ private:
     ClickHandler m_click;
 };
 
-} // namespace toolkit
+} // namespace toolkit::qt

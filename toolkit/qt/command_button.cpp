@@ -1,13 +1,22 @@
-#include "toolkit/command_button.h"
+#include "toolkit/qt/command_button.h"
 
 #include <QKeyEvent>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
 {
     setAutoDefault(false);
     setDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (m_click)
+            m_click();
+    });
+}
+
+void CommandButton::setClickHandler(ClickHandler handler)
+{
+    m_click = std::move(handler);
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* event)
@@ -23,4 +32,4 @@ void CommandButton::keyPressEvent(QKeyEvent* event)
     QPushButton::keyPressEvent(event);
 }
 
-} // namespace toolkit
+} // namespace toolkit::qt

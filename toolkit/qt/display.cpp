@@ -1,4 +1,4 @@
-#include "toolkit/display.h"
+#include "toolkit/qt/display.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -15,7 +15,7 @@
 #endif
 #endif
 
-namespace toolkit {
+namespace toolkit::qt {
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 
@@ -111,4 +111,4 @@ DisplayCheck::~DisplayCheck() = default;
 
 #endif
 
-} // namespace toolkit
+} // namespace toolkit::qt

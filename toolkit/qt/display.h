@@ -5,7 +5,7 @@
 class QByteArray;
 struct xcb_connection_t;
 
-namespace toolkit {
+namespace toolkit::qt {
 
 // Qt aborts with a report about reinstalling when it reaches no display. Make this before the
 // application object and keep it while the program runs: where QT_QPA_PLATFORM leaves the
@@ -27,4 +27,4 @@ private:
     bool m_missing = false;
 };
 
-} // namespace toolkit
+} // namespace toolkit::qt

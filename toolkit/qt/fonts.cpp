@@ -1,4 +1,4 @@
-#include "toolkit/fonts.h"
+#include "toolkit/qt/fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -8,7 +8,7 @@
 #include <windows.h>
 #endif
 
-namespace toolkit {
+namespace toolkit::qt {
 
 namespace {
 
@@ -95,4 +95,4 @@ QFont tahoma(double pointSize, bool bold)
     return font;
 }
 
-} // namespace toolkit
+} // namespace toolkit::qt

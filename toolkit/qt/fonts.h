@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 // Where Wine's fonts are installed: on Linux Wine's own folder; on Windows the system's font
 // folder, else the Linux folder as Wine shows it, whichever holds Tahoma.
@@ -24,4 +24,4 @@ void provideTahoma(const QString& wineFonts);
 // Tahoma at a point size.
 QFont tahoma(double pointSize, bool bold = false);
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -1,9 +1,12 @@
-#include "toolkit/message_box.h"
+#include "toolkit/qt/message_box.h"
+
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/text.h"
 
 #include <QMessageBox>
 #include <QTimer>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 namespace {
 
@@ -52,6 +55,16 @@ void showMessage(QWidget* parent, const QString& prompt, const QString& title, M
 void watchMessageBoxes(MessageBoxWatcher watcher)
 {
     installedWatcher() = std::move(watcher);
+}
+
+} // namespace toolkit::qt
+
+namespace toolkit {
+
+void showMessage(Window* owner, std::string_view prompt, std::string_view title, MessageIcon icon)
+{
+    qt::showMessage(owner ? &owner->native().window() : nullptr, qt::fromUtf8(prompt),
+                    qt::fromUtf8(title), icon);
 }
 
 } // namespace toolkit

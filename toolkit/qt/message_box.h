@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/message_box.h"
+
 #include <QString>
 
 #include <functional>
@@ -7,9 +9,7 @@
 class QMessageBox;
 class QWidget;
 
-namespace toolkit {
-
-enum class MessageIcon { Information, Warning, Critical };
+namespace toolkit::qt {
 
 // Shows a modal message box with one OK button and returns once it is dismissed. A carriage
 // return with a line feed in the prompt breaks the line.
@@ -20,4 +20,4 @@ void showMessage(QWidget* parent, const QString& prompt, const QString& title, M
 using MessageBoxWatcher = std::function<void(QMessageBox& box)>;
 void watchMessageBoxes(MessageBoxWatcher watcher);
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -1,16 +1,9 @@
 #include "toolkit/regional_format.h"
 
-#ifdef _WIN32
-#include <QStringList>
-
-#include <windows.h>
-#else
 #include <clocale>
 #include <iconv.h>
 #include <langinfo.h>
-#endif
 
-#include <climits>
 #include <string>
 #include <string_view>
 
@@ -18,48 +11,31 @@ namespace toolkit {
 
 namespace {
 
-#ifdef _WIN32
-
-QString localeInfo(LCTYPE type)
+// Latin-1 as UTF-8: each byte is the code point of the same value.
+std::string fromLatin1(std::string_view bytes)
 {
-    wchar_t buffer[LOCALE_NAME_MAX_LENGTH] = {};
-    const int length =
-        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, LOCALE_NAME_MAX_LENGTH);
-    return length > 0 ? QString::fromWCharArray(buffer, length - 1) : QString();
-}
-
-// Windows writes the grouping as "3;0" (threes throughout), "3;2;0" (three, then twos) or "3"
-// (one group of three, then none): a final 0 repeats the size before it.
-std::string localeconvGrouping(const QString& windowsGrouping)
-{
-    std::string grouping;
-    const QStringList sizes = windowsGrouping.split(QLatin1Char(';'));
-    for (qsizetype i = 0; i < sizes.size(); ++i) {
-        const int size = sizes[i].toInt();
-        if (size > 0 && size < CHAR_MAX) {
-            grouping.push_back(static_cast<char>(size));
-            continue;
+    std::string utf8;
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c < 0x80) {
+            utf8.push_back(byte);
+        } else {
+            utf8.push_back(static_cast<char>(0xc0 | (c >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3f)));
         }
-        if (size == 0 && i > 0 && i + 1 == sizes.size())
-            return grouping; // the size before repeats
-        break;               // no grouping from here on
     }
-    if (!grouping.empty())
-        grouping.push_back(static_cast<char>(CHAR_MAX));
-    return grouping;
+    return utf8;
 }
-
-#else
 
 // A separator in the locale's character set, as UTF-8.
-QString fromLocaleCharset(const char* text, const char* charset)
+std::string fromLocaleCharset(const char* text, const char* charset)
 {
     const std::string_view bytes(text);
     if (bytes.empty())
         return {};
     iconv_t converter = iconv_open("UTF-8", charset);
     if (converter == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return fromLatin1(bytes);
     std::string in(bytes);
     char out[64] = {};
     char* inPointer = in.data();
@@ -70,22 +46,10 @@ QString fromLocaleCharset(const char* text, const char* charset)
     iconv_close(converter);
     if (converted == static_cast<std::size_t>(-1) || inLeft != 0)
         return {};
-    return QString::fromUtf8(out, outPointer - out);
+    return std::string(out, static_cast<std::size_t>(outPointer - out));
 }
-
-#endif
 
 } // namespace
-
-#ifdef _WIN32
-
-RegionalNumberFormat systemNumberFormat()
-{
-    return {localeInfo(LOCALE_SDECIMAL), localeInfo(LOCALE_STHOUSAND),
-            localeconvGrouping(localeInfo(LOCALE_SGROUPING))};
-}
-
-#else
 
 RegionalNumberFormat systemNumberFormat()
 {
@@ -106,12 +70,10 @@ RegionalNumberFormat systemNumberFormat()
         format = {fromLocaleCharset(numeric->decimal_point, charset),
                   fromLocaleCharset(numeric->thousands_sep, charset), numeric->grouping};
     } else {
-        format = {QStringLiteral("."), QString(), std::string()}; // the C locale's
+        format = {".", "", ""}; // the C locale's
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
     return format;
 }
-
-#endif
 
 } // namespace toolkit

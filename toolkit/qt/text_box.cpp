@@ -1,4 +1,4 @@
-#include "toolkit/text_box.h"
+#include "toolkit/qt/text_box.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <utility>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 namespace {
 
@@ -121,6 +121,11 @@ void TextBox::setTypingMaxLength(int length)
     m_typingMaxLength = length;
 }
 
+void TextBox::setKeypadDecimalCode(std::int16_t code)
+{
+    m_keypadDecimal = code;
+}
+
 void TextBox::focusWithTextSelected()
 {
     setFocus();
@@ -161,6 +166,18 @@ QString TextBox::filterTyped(const QString& typed)
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
+    const bool keypadDecimal = (event->modifiers() & Qt::KeypadModifier) &&
+                               (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (keypadDecimal && m_keypadDecimal != 0 &&
+        event->text() != QChar(static_cast<char16_t>(m_keypadDecimal))) {
+        // The key as if it were labelled with the user's separator.
+        QKeyEvent asTyped(event->type(), event->key(), event->modifiers(),
+                          QString(QChar(static_cast<char16_t>(m_keypadDecimal))),
+                          event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        keyPressEvent(&asTyped);
+        event->setAccepted(asTyped.isAccepted());
+        return;
+    }
     const auto typed = characterCode(*event);
     if (!typed) {
         // QLineEdit would type Ctrl+Alt+"," and the like, which type no character here.
@@ -343,4 +360,4 @@ void TextBox::focusInEvent(QFocusEvent* event)
         setSelection(kept->selectionStart, kept->selectionLength);
 }
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -8,7 +8,7 @@
 
 class QMenu;
 
-namespace toolkit {
+namespace toolkit::qt {
 
 // A single-line text box whose typing goes through a key-press handler and a maximum length.
 // Neither touches what the program writes with setText(), nor a paste or a drop. A keystroke
@@ -23,6 +23,8 @@ public:
 
     void setKeyPressHandler(KeyPressHandler handler);
     void setTypingMaxLength(int length);
+    // The character code that the keypad's decimal key types; 0 leaves it as the layout has it.
+    void setKeypadDecimalCode(std::int16_t code);
 
     // Makes this the window's focus with its whole text selected, as Tab leaves a box, so that
     // the first key typed replaces the text.
@@ -66,6 +68,7 @@ private:
 
     KeyPressHandler m_keyPress;
     int m_typingMaxLength = 0; // 0: no limit
+    std::int16_t m_keypadDecimal = 0;
 };
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -1,18 +1,18 @@
-#include "toolkit/twips.h"
+#include "toolkit/qt/twips.h"
 
 #include <QWidget>
 
-namespace toolkit {
+namespace toolkit::qt {
 
-void placeTwips(QWidget* control, int left, int top, int width, int height)
+void placeTwips(QWidget* control, Twips place)
 {
-    control->setGeometry(twipsRect(left, top, width, height));
+    control->setGeometry(twipsRect(place));
 }
 
-void placeAutoSize(QWidget* control, int left, int top)
+void placeAutoSize(QWidget* control, Twips place)
 {
-    control->move(twipsToPixels(left), twipsToPixels(top));
+    control->move(twipsToPixels(place.left), twipsToPixels(place.top));
     control->resize(control->sizeHint());
 }
 
-} // namespace toolkit
+} // namespace toolkit::qt

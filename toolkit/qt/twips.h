@@ -1,29 +1,29 @@
 #pragma once
 
+#include "toolkit/controls.h"
+
 #include <QRect>
 
 class QWidget;
 
-namespace toolkit {
+namespace toolkit::qt {
 
-// 1440 twips make an inch; at 96 dots per inch 15 twips make a device-independent pixel.
-// Qt's high-DPI scaling maps those pixels to the screen.
-inline constexpr int kTwipsPerPixel = 15;
-
+// Qt's high-DPI scaling maps device-independent pixels, 15 twips each, to the screen.
 constexpr int twipsToPixels(int twips) noexcept
 {
     return twips / kTwipsPerPixel;
 }
 
-constexpr QRect twipsRect(int left, int top, int width, int height) noexcept
+constexpr QRect twipsRect(Twips place) noexcept
 {
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+    return {twipsToPixels(place.left), twipsToPixels(place.top), twipsToPixels(place.width),
+            twipsToPixels(place.height)};
 }
 
 // Places a control in its parent's client area.
-void placeTwips(QWidget* control, int left, int top, int width, int height);
+void placeTwips(QWidget* control, Twips place);
 
-// Places an auto-size control at its position; it takes the size of its text.
-void placeAutoSize(QWidget* control, int left, int top);
+// Places an auto-size control at the place's corner; it takes the size of its text.
+void placeAutoSize(QWidget* control, Twips place);
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -1,4 +1,4 @@
-#include "toolkit/warm_up.h"
+#include "toolkit/qt/warm_up.h"
 
 #include <QFontDatabase>
 #include <QStringList>
@@ -7,7 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-namespace toolkit {
+namespace toolkit::qt {
 
 WarmUp::WarmUp()
 {
@@ -35,4 +35,4 @@ void WarmUp::wait()
         m_fonts.join();
 }
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace toolkit {
+namespace toolkit::qt {
 
 // Work that the first frame waits for, done on a second core while the main thread does
 // something else. Construction starts reading the font configuration, the largest single
@@ -24,4 +24,4 @@ private:
     std::thread m_fonts;
 };
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -1,77 +1,187 @@
 #include "toolkit/window.h"
 
-#include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
+#include "toolkit/qt/combo_box.h"
+#include "toolkit/qt/command_button.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/text.h"
+#include "toolkit/qt/text_box.h"
+#include "toolkit/qt/twips.h"
+#include "toolkit/qt/window_place.h"
 
-#include <algorithm>
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QShortcut>
+
+#include "resources/icons/ventarion.xpm"
 
 namespace toolkit {
 
 namespace {
 
-const QScreen* screenOf(const QWidget* window)
+// The calculator picture, compiled in so that nothing is read or decoded at start: 32 x 32
+// and, pixel for pixel, twice its size for title bars on high-DPI screens.
+QIcon programIcon()
 {
-    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QImage picture(ventarion_xpm);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(picture));
+    icon.addPixmap(QPixmap::fromImage(
+        picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
 }
 
-void moveFrameToCentre(QWidget* window)
+QFont qtFont(const Font& font)
 {
-    if (const QScreen* screen = screenOf(window))
-        window->move(
-            centredFramePosition(window->frameGeometry().size(), screen->availableGeometry()));
+    QFont made(qt::fromUtf8(font.name));
+    made.setPointSizeF(font.pointSize);
+    made.setBold(font.bold);
+    return made;
 }
 
-// Centres the window again once its frame is known. Before the window is shown, the frame that
-// the window manager draws around it is not, and the window was centred without it.
-class CentreOnceFramed : public QObject {
-public:
-    explicit CentreOnceFramed(QWidget* window) : QObject(window), m_window(window)
-    {
-        window->installEventFilter(this);
-    }
+// The control over a widget just made in the window's client area.
+template <typename Made>
+Made& keepControl(Window::Native& window, std::string_view name, QWidget* widget, const Font* font)
+{
+    widget->setObjectName(qt::fromUtf8(name));
+    if (font)
+        widget->setFont(qtFont(*font));
+    return window.keep(
+        std::make_unique<Made>(std::string(name), std::make_unique<Control::Native>(*widget)));
+}
 
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        const bool placedOrShown = type == QEvent::Move || type == QEvent::Resize ||
-                                   type == QEvent::Show || type == QEvent::WindowActivate;
-        if (watched == m_window && placedOrShown && m_window->isVisible() &&
-            m_window->frameGeometry().size() != m_window->size()) {
-            m_window->removeEventFilter(this);
-            moveFrameToCentre(m_window);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-};
+// F10 opens the menu bar's first menu, as in a desktop's other programs.
+void openMenusWithF10(QMainWindow& window)
+{
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &window);
+    QObject::connect(f10, &QShortcut::activated, &window, [&window] {
+        QMenuBar* bar = window.menuBar();
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().front());
+    });
+}
 
 } // namespace
 
-QPoint centredFramePosition(QSize frame, QRect area) noexcept
+Menu::Menu(std::unique_ptr<Native> native) : m_native(std::move(native)) {}
+
+Menu::~Menu() = default;
+
+void Menu::addItem(std::string_view name, std::string_view caption, std::function<void()> click)
 {
-    return {area.left() + std::max(0, (area.width() - frame.width()) / 2),
-            area.top() + std::max(0, (area.height() - frame.height()) / 2)};
+    QAction* item = m_native->menu().addAction(qt::fromUtf8(caption));
+    item->setObjectName(qt::fromUtf8(name));
+    QObject::connect(item, &QAction::triggered, item, [click = std::move(click)] { click(); });
 }
 
-void fixWindowFrame(QWidget* window)
+Window::Native::Native(std::unique_ptr<QMainWindow> window, QWidget& client) noexcept
+    : m_window(std::move(window)), m_client(client)
 {
-    // On Windows, the fixed-size hint also drops the sizing border.
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint);
-    window->setFixedSize(window->sizeHint());
 }
 
-void centreOnScreen(QWidget* window)
+Window::Native::~Native() = default;
+
+Window::Window(std::string_view name, std::string_view caption, int clientWidth, int clientHeight,
+               const Font& font)
 {
-    // Before the window exists on the screen, a move places its frame's corner.
-    moveFrameToCentre(window);
-    new CentreOnceFramed(window);
+    auto window = std::make_unique<QMainWindow>();
+    window->setObjectName(qt::fromUtf8(name));
+    window->setWindowTitle(qt::fromUtf8(caption));
+    window->setWindowIcon(programIcon());
+    window->setFont(qtFont(font));
+
+    auto* client = new QWidget(window.get());
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(qt::twipsToPixels(clientWidth), qt::twipsToPixels(clientHeight));
+    window->setCentralWidget(client);
+    openMenusWithF10(*window);
+
+    m_native = std::make_unique<Native>(std::move(window), *client);
+}
+
+Window::~Window() = default;
+
+Label& Window::addLabel(std::string_view name, std::string_view caption, Twips place,
+                        LabelSizing sizing, const Font* font)
+{
+    auto* label = new QLabel(qt::fromUtf8(caption), &m_native->client());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label& made = keepControl<Label>(*m_native, name, label, font);
+    if (sizing == LabelSizing::WrapInBox) {
+        label->setWordWrap(true);
+        qt::placeTwips(label, place);
+    } else {
+        qt::placeAutoSize(label, place);
+    }
+    return made;
+}
+
+TextBox& Window::addTextBox(std::string_view name, Twips place, const Font* font)
+{
+    auto* box = new qt::TextBox(&m_native->client());
+    TextBox& made = keepControl<TextBox>(*m_native, name, box, font);
+    qt::placeTwips(box, place);
+    return made;
+}
+
+CommandButton& Window::addCommandButton(std::string_view name, std::string_view caption,
+                                        Twips place)
+{
+    auto* button = new qt::CommandButton(qt::fromUtf8(caption), &m_native->client());
+    CommandButton& made = keepControl<CommandButton>(*m_native, name, button, nullptr);
+    qt::placeTwips(button, place);
+    return made;
+}
+
+ComboBox& Window::addComboBox(std::string_view name, Twips place)
+{
+    auto* box = new qt::ComboBox(&m_native->client());
+    ComboBox& made = keepControl<ComboBox>(*m_native, name, box, nullptr);
+    qt::placeTwips(box, place);
+    return made;
+}
+
+Menu& Window::addMenu(std::string_view name, std::string_view caption)
+{
+    QMenuBar* bar = m_native->window().menuBar();
+    if (bar->actions().isEmpty()) {
+        // The menu bar keeps the desktop's menu font, like any other program's.
+        bar->setFont(QApplication::font(bar));
+    }
+    QMenu* menu = bar->addMenu(qt::fromUtf8(caption));
+    menu->setObjectName(qt::fromUtf8(name));
+    return m_native->keep(std::make_unique<Menu>(std::make_unique<Menu::Native>(*menu)));
+}
+
+void Window::setTabOrder(std::initializer_list<Control*> order)
+{
+    QWidget* before = nullptr;
+    for (Control* control : order) {
+        QWidget* widget = &control->native().widget();
+        if (before)
+            QWidget::setTabOrder(before, widget);
+        before = widget;
+    }
+}
+
+void Window::show()
+{
+    QMainWindow& window = m_native->window();
+    qt::fixWindowFrame(&window);
+    qt::centreOnScreen(&window);
+    // The message boxes show the window's icon too.
+    QApplication::setWindowIcon(window.windowIcon());
+    window.show();
+    window.activateWindow();
+}
+
+void Window::close()
+{
+    m_native->window().close();
 }
 
 } // namespace toolkit

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace toolkit {
+namespace toolkit::qt {
 
 // A fixed single border with the close box only: no minimise or maximise box, no resizing.
 // Call once the window has its final size.
@@ -22,4 +22,4 @@ QPoint centredFramePosition(QSize frame, QRect area) noexcept;
 // again with the frame's real size.
 void centreOnScreen(QWidget* window);
 
-} // namespace toolkit
+} // namespace toolkit::qt

@@ -1,0 +1,74 @@
+#pragma once
+
+// What a person does at the program's window and what they see there, as the behaviour test
+// of both window toolkits describes it. Each toolkit's test provides a driver that presses
+// real keys and reads the real controls: the Qt one on the offscreen platform, the Win32 one
+// with window messages under Wine. Controls are named as the program names them ("txtCFM",
+// "cmdKubik", "cmbLüfter", the menu items "cmdBeenden" and "cmdAbout"); all texts are UTF-8.
+
+#include "conversion/number_text.h"
+#include "toolkit/message_box.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// Keys that type no character and move the focus or act on the window.
+enum class Key {
+    Tab,
+    ShiftTab,
+    F10,
+    Down,
+    Enter,
+    Escape,
+};
+
+// A message box as the user saw it. The prompt's lines are joined by "\n".
+struct MessageSeen {
+    std::string title;
+    std::string prompt;
+    toolkit::MessageIcon icon = toolkit::MessageIcon::Information;
+};
+
+class WindowDriver {
+public:
+    virtual ~WindowDriver() = default;
+
+    // Opens a new frmMain in the format, active and with the focus where the program puts it;
+    // the window opened before, if still open, is closed first.
+    virtual void open(const conversion::NumberFormat& format) = 0;
+    // Whether the window opened last is still open (Beenden closes it).
+    virtual bool isOpen() = 0;
+
+    // Gives the named control the focus as a click would, then types each character as a key
+    // press of the keyboard, one after the other.
+    virtual void type(std::string_view control, std::string_view characters) = 0;
+    // Types into whatever has the focus.
+    virtual void typeHere(std::string_view characters) = 0;
+    // Presses and releases a key where the focus is.
+    virtual void press(Key key) = 0;
+    // Clicks a command button, or chooses a menu item from its menu with the mouse. A click
+    // that shows a message box returns once the box is up, or once it was answered.
+    virtual void click(std::string_view control) = 0;
+    // Opens the fan list and clicks the item with this text.
+    virtual void pickFan(std::string_view listText) = 0;
+
+    // What the control shows: a text box's text, the text part of the fan list.
+    virtual std::string text(std::string_view control) = 0;
+    // The control that has the keyboard focus, by name; empty where none of the window's has.
+    virtual std::string focus() = 0;
+
+    // Answers the next message box with OK, waiting a few seconds for it to show, and tells
+    // what it showed; nothing if none came up.
+    virtual std::optional<MessageSeen> answerMessage() = 0;
+    // Whether a message box came up that answerMessage() has not answered yet.
+    virtual bool messageWaiting() = 0;
+};
+
+// The driver of the toolkit that the test is built with.
+std::unique_ptr<WindowDriver> makeWindowDriver();
+
+} // namespace testsupport

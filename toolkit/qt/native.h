@@ -1,0 +1,86 @@
+#pragma once
+
+// What the toolkit's classes hold on Qt: the widgets behind the controls, the menus and the
+// window, and the application object. The tests of the Qt implementation reach the widgets
+// through this header; nothing above toolkit/ includes it.
+
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/display.h"
+#include "toolkit/window.h"
+
+#include <QMainWindow>
+#include <QMenu>
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace toolkit {
+
+class Control::Native {
+public:
+    explicit Native(QWidget& widget) noexcept : m_widget(widget) {}
+
+    QWidget& widget() const noexcept { return m_widget; }
+    // The widget as the class the window made it of (qt::TextBox for a TextBox...).
+    template <typename T> T& as() const { return static_cast<T&>(m_widget); }
+
+private:
+    QWidget& m_widget; // owned by the window's widget
+};
+
+class Menu::Native {
+public:
+    explicit Native(QMenu& menu) noexcept : m_menu(menu) {}
+
+    QMenu& menu() const noexcept { return m_menu; }
+
+private:
+    QMenu& m_menu; // owned by the menu bar
+};
+
+class Window::Native {
+public:
+    Native(std::unique_ptr<QMainWindow> window, QWidget& client) noexcept;
+    ~Native();
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
+    QMainWindow& window() const noexcept { return *m_window; }
+    // The client area below the menu bar, which holds the controls.
+    QWidget& client() const noexcept { return m_client; }
+
+    // The controls and menus live as long as the window.
+    template <typename T> T& keep(std::unique_ptr<T> made)
+    {
+        T& kept = *made;
+        if constexpr (std::is_same_v<T, Menu>)
+            m_menus.push_back(std::move(made));
+        else
+            m_controls.push_back(std::move(made));
+        return kept;
+    }
+
+private:
+    std::unique_ptr<QMainWindow> m_window;
+    QWidget& m_client;
+    std::vector<std::unique_ptr<Control>> m_controls;
+    std::vector<std::unique_ptr<Menu>> m_menus;
+};
+
+class Application::Native {
+public:
+    Native(int& argc, char** argv, Application& owner);
+
+    // Null where no display answered.
+    qt::Application* application() const noexcept { return m_application.get(); }
+
+private:
+    // Kept while the program runs: it holds the display's first connection.
+    qt::DisplayCheck m_display;
+    std::unique_ptr<qt::Application> m_application;
+};
+
+} // namespace toolkit
