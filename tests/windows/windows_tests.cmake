@@ -16,19 +16,6 @@ add_test(NAME wine_stop
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows TIMEOUT 120)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows TIMEOUT 30)
 
-# The offscreen platform for the window tests; the program has the windows one. Run once the
-# whole folder is read, so that it reaches every test program, wherever it is defined.
-function(ventarion_offscreen_for_window_tests)
-    get_directory_property(targets BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-        get_target_property(libraries ${target} LINK_LIBRARIES)
-        if("Qt6::Test" IN_LIST libraries)
-            qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
-        endif()
-    endforeach()
-endfunction()
-cmake_language(DEFER CALL ventarion_offscreen_for_window_tests)
-
 find_program(VENTARION_MINGW_NM x86_64-w64-mingw32-nm)
 add_test(NAME windows_program_file
          COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"
