@@ -16,6 +16,20 @@ add_test(NAME wine_stop
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows TIMEOUT 120)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows TIMEOUT 30)
 
+# The window as a person uses it, driven with window messages (win32_window_driver.cpp): the
+# behaviour that both toolkits share, and what only the Win32 window has.
+add_library(win32_window_driver STATIC windows/win32_window_driver.h windows/win32_window_driver.cpp)
+target_link_libraries(win32_window_driver PUBLIC shell)
+ventarion_warnings(win32_window_driver)
+foreach(test window_behaviour_test windows/win32_window_test)
+    get_filename_component(name ${test} NAME)
+    add_executable(${name} ${test}.cpp)
+    target_link_libraries(${name} PRIVATE win32_window_driver GTest::gtest_main)
+    ventarion_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
+
 find_program(VENTARION_MINGW_NM x86_64-w64-mingw32-nm)
 add_test(NAME windows_program_file
          COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"

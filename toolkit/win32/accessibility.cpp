@@ -49,14 +49,17 @@ public:
     {
         if (!object)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kAccessibleId) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
         }
         return m_inner->QueryInterface(iid, object);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+    ULONG STDMETHODCALLTYPE AddRef() override
+    {
+        return static_cast<ULONG>(InterlockedIncrement(&m_refs));
+    }
     ULONG STDMETHODCALLTYPE Release() override
     {
         const LONG refs = InterlockedDecrement(&m_refs);
@@ -200,19 +203,19 @@ private:
     HWND m_window;
 };
 
-LRESULT CALLBACK accessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                UINT_PTR, DWORD_PTR)
+LRESULT CALLBACK accessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR)
 {
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
         IAccessible* inner = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+        if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_CLIENT, kAccessibleId,
                                                 reinterpret_cast<void**>(&inner)))) {
             auto* said = new (std::nothrow) SaidAccessible(inner, window);
             if (!said) {
                 inner->Release();
                 return 0;
             }
-            const LRESULT result = LresultFromObject(IID_IAccessible, wParam, said);
+            const LRESULT result = LresultFromObject(kAccessibleId, wParam, said);
             said->Release();
             return result;
         }

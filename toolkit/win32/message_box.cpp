@@ -51,8 +51,7 @@ void watchMessageBoxes(MessageBoxWatcher watcher)
 
 } // namespace win32
 
-void showMessage(Window* owner, std::string_view prompt, std::string_view title,
-                 MessageIcon icon)
+void showMessage(Window* owner, std::string_view prompt, std::string_view title, MessageIcon icon)
 {
     HWND parent = owner ? owner->native().hwnd : nullptr;
     // Windows' own box, in the system's message font, with its own icon and sound.

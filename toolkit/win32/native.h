@@ -40,6 +40,11 @@ void runGuarded(const std::function<void()>& handler);
 UINT dpiOf(HWND window);
 int twipsToPixels(int twips, UINT dpi);
 
+// IAccessible's interface id. MinGW's oleacc import library offers IID_IAccessible as an
+// import thunk, not as the id's bytes.
+inline constexpr IID kAccessibleId = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 // What a screen reader says of a window: set through the window's own accessible object (see
 // accessibility.cpp).
 void setAccessibleText(HWND window, bool description, std::wstring text);
@@ -117,6 +122,7 @@ public:
     std::vector<std::unique_ptr<Menu>> menus;
     std::vector<Control*> tabOrder;
     std::map<int, std::function<void()>> menuCommands;
+    std::map<std::string, int, std::less<>> menuItems; // the command of each item, by name
     int nextMenuCommand = 1000;
 
     // Tahoma (or what the font names) at the window's DPI; the window keeps each one it made.

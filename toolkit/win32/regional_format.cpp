@@ -2,8 +2,8 @@
 
 #include "toolkit/win32/native.h"
 
-#include <climits>
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <vector>
 
@@ -16,8 +16,7 @@ std::wstring localeInfo(LCTYPE type)
     wchar_t buffer[LOCALE_NAME_MAX_LENGTH] = {};
     const int length =
         GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, LOCALE_NAME_MAX_LENGTH);
-    return length > 0 ? std::wstring(buffer, static_cast<std::size_t>(length - 1))
-                      : std::wstring();
+    return length > 0 ? std::wstring(buffer, static_cast<std::size_t>(length - 1)) : std::wstring();
 }
 
 // Windows writes the grouping as "3;0" (threes throughout), "3;2;0" (three, then twos) or "3"

@@ -22,8 +22,8 @@ std::string utf8(std::wstring_view text)
     if (text.empty())
         return {};
     const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr,
-                                           nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
@@ -41,8 +41,7 @@ std::wstring windowText(HWND window)
 
 namespace {
 
-template <typename Function>
-Function* systemFunction(const wchar_t* library, const char* name)
+template <typename Function> Function* systemFunction(const wchar_t* library, const char* name)
 {
     HMODULE module = GetModuleHandleW(library);
     if (!module)

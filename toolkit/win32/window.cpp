@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace toolkit {
 
@@ -35,8 +36,8 @@ Window::Native* nativeOf(HWND hwnd)
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
-        auto* native = static_cast<Window::Native*>(
-            reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* native =
+            static_cast<Window::Native*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         native->hwnd = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native));
     }
@@ -84,19 +85,19 @@ void frameFor(RECT& rect, UINT dpi)
 HWND createChild(Window::Native& window, const wchar_t* windowClass, const std::wstring& text,
                  DWORD style, DWORD exStyle, int id)
 {
-    HWND child = CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                 0, 0, 0, 0, window.hwnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND child = CreateWindowExW(
+        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window.hwnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!child)
-        throw std::runtime_error("CreateWindowExW");
+        throw std::runtime_error("CreateWindowExW " + win32::utf8(windowClass) + ": error " +
+                                 std::to_string(GetLastError()));
     return child;
 }
 
 } // namespace
 
-Window::Native::Native(std::string_view windowName, std::string_view caption, int width,
-                       int height, const Font& windowFont)
+Window::Native::Native(std::string_view windowName, std::string_view caption, int width, int height,
+                       const Font& windowFont)
     : name(windowName), clientWidth(width), clientHeight(height), font(windowFont)
 {
     registerClass();
@@ -104,7 +105,7 @@ Window::Native::Native(std::string_view windowName, std::string_view caption, in
     CreateWindowExW(kExStyle, kWindowClass, wide(caption).c_str(), kStyle, CW_USEDEFAULT,
                     CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd)
-        throw std::runtime_error("CreateWindowExW");
+        throw std::runtime_error("CreateWindowExW: error " + std::to_string(GetLastError()));
     ++windowCount;
     dpi = win32::dpiOf(hwnd);
     // Neither sized nor maximised: the system menu offers what the frame allows.
@@ -185,8 +186,7 @@ void Window::Native::fitFrame(bool centre)
         left = area.left + std::max(0L, (area.right - area.left - outerWidth) / 2);
         top = area.top + std::max(0L, (area.bottom - area.top - outerHeight) / 2);
     }
-    SetWindowPos(hwnd, nullptr, left, top, outerWidth, outerHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, left, top, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window::Native::layOut()
@@ -350,16 +350,17 @@ Menu::Menu(std::unique_ptr<Native> native) : m_native(std::move(native)) {}
 
 Menu::~Menu() = default;
 
-void Menu::addItem(std::string_view, std::string_view caption, std::function<void()> click)
+void Menu::addItem(std::string_view name, std::string_view caption, std::function<void()> click)
 {
     Window::Native& window = m_native->window;
     const int id = window.nextMenuCommand++;
+    window.menuItems.emplace(name, id);
     AppendMenuW(m_native->popup, MF_STRING, static_cast<UINT_PTR>(id), wide(caption).c_str());
     window.menuCommands.emplace(id, std::move(click));
 }
 
-Window::Window(std::string_view name, std::string_view caption, int clientWidth,
-               int clientHeight, const Font& font)
+Window::Window(std::string_view name, std::string_view caption, int clientWidth, int clientHeight,
+               const Font& font)
     : m_native(std::make_unique<Native>(name, caption, clientWidth, clientHeight, font))
 {
 }
@@ -369,8 +370,7 @@ Window::~Window() = default;
 namespace {
 
 template <typename Kind>
-Kind& added(Window::Native& window, std::string_view name,
-            std::unique_ptr<Control::Native> native)
+Kind& added(Window::Native& window, std::string_view name, std::unique_ptr<Control::Native> native)
 {
     auto control = std::make_unique<Kind>(std::string(name), std::move(native));
     Kind& made = *control;
@@ -389,8 +389,8 @@ int nextId(const Window::Native& window)
 Label& Window::addLabel(std::string_view name, std::string_view caption, Twips place,
                         LabelSizing sizing, const Font* font)
 {
-    auto native = std::make_unique<Control::Native>(*m_native, ControlKind::Label, place, font,
-                                                    sizing);
+    auto native =
+        std::make_unique<Control::Native>(*m_native, ControlKind::Label, place, font, sizing);
     native->id = nextId(*m_native);
     const DWORD wrap = sizing == LabelSizing::WrapInBox ? SS_LEFT : SS_LEFTNOWORDWRAP;
     native->hwnd = createChild(*m_native, L"STATIC", wide(caption), wrap | WS_GROUP, 0, native->id);
