@@ -30,10 +30,27 @@ foreach(test window_behaviour_test windows/win32_window_test)
     set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 
-find_program(VENTARION_MINGW_NM x86_64-w64-mingw32-nm)
+# A failure in a handler and one on a thread of its own: the German report, then status 1.
+add_executable(failure_report_test windows/failure_report_test.cpp)
+target_link_libraries(failure_report_test PRIVATE toolkit)
+ventarion_warnings(failure_report_test)
+foreach(mode handler thread)
+    if(mode STREQUAL "handler")
+        set(detail "Testfehler im Handler")
+    else()
+        set(detail "Testfehler im Faden")
+    endif()
+    add_test(NAME failure_report_in_${mode}
+             COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_CROSSCOMPILING_EMULATOR}
+                     -DPROGRAM=$<TARGET_FILE:failure_report_test> -DMODE=${mode}
+                     "-DDETAIL=${detail}" -P ${VENTARION_WINE_TESTS}/check_failure_report.cmake)
+    set_tests_properties(failure_report_in_${mode} PROPERTIES LABELS gui
+                                                   TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
+
 add_test(NAME windows_program_file
          COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"
-                 $<TARGET_FILE:ventarion> "${VENTARION_MINGW_NM}")
+                 $<TARGET_FILE:ventarion>)
 set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 120)
 
 add_test(NAME windows_installer

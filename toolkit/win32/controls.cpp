@@ -151,12 +151,15 @@ void Control::Native::layOut()
         SetWindowPos(hwnd, nullptr, left, top, width,
                      closed + static_cast<int>(std::min<LRESULT>(items, 12) * itemHeight) + 4,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        RECT frame;
-        GetWindowRect(hwnd, &frame);
-        const auto field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        const auto wanted = field + (closed - (frame.bottom - frame.top));
-        if (wanted > 0 && wanted != field)
+        for (int tries = 0; tries < 3; ++tries) {
+            RECT frame;
+            GetWindowRect(hwnd, &frame);
+            const auto field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+            const auto wanted = field + (closed - (frame.bottom - frame.top));
+            if (wanted <= 0 || wanted == field)
+                break;
             SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+        }
         InvalidateRect(hwnd, nullptr, TRUE);
         return;
     }
