@@ -30,6 +30,21 @@ foreach(test window_behaviour_test windows/win32_window_test)
     set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 
+# The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
+# its own: the services that wineboot and earlier tests left running would rewrite the
+# prefix's regional format with their own settings.
+add_executable(regional_start_test windows/regional_start_test.cpp)
+target_link_libraries(regional_start_test PRIVATE win32_window_driver GTest::gtest_main)
+ventarion_warnings(regional_start_test)
+foreach(settings en_US de_CH de_DE)
+    add_test(NAME start_in_${settings}
+             COMMAND sh -c "WINEPREFIX='${VENTARION_WINE_PREFIX}' wineserver -k || :
+                 exec '${CMAKE_CROSSCOMPILING_EMULATOR}' '$<TARGET_FILE:regional_start_test>'")
+    set_tests_properties(start_in_${settings} PROPERTIES
+        ENVIRONMENT "LC_ALL=${settings}.UTF-8;LANG=${settings}.UTF-8" LABELS gui RUN_SERIAL TRUE
+        TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
+
 # A failure in a handler and one on a thread of its own: the German report, then status 1.
 add_executable(failure_report_test windows/failure_report_test.cpp)
 target_link_libraries(failure_report_test PRIVATE toolkit)
