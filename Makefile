@@ -127,5 +127,5 @@ BENCH_WINDOWS_PAIRS ?= 12
 bench-windows:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
 	$(MAKE) windows-build CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
-	xvfb-run -a -s "-screen 0 1024x768x24" \
+	xvfb-run -a -s "-noreset -screen 0 1024x768x24" \
 		sh bench/windows_bench.sh $(WINDOWS_DIR) $(BUILD_DIR)/bench/startup_bench $(BENCH_WINDOWS_PAIRS)

@@ -29,6 +29,8 @@ foreach(test window_behaviour_test windows/win32_window_test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
+# A screen reader's side: oleacc's AccessibleObjectFromWindow.
+target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
 
 # The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
 # its own: the services that wineboot and earlier tests left running would rewrite the

@@ -34,13 +34,6 @@ void installGermanTranslation(QCoreApplication& app)
         delete translator;
 }
 
-// Settings that Qt reads when its application object is made; passes argc on.
-int& beforeQt(int& argc)
-{
-    chooseFontEngine();
-    return argc;
-}
-
 } // namespace
 
 void setUpApplication(QCoreApplication& app, const QString& wineFonts)
@@ -55,7 +48,7 @@ void setUpApplication(QCoreApplication& app, const QString& wineFonts)
 
 // WarmUp is the first base, so its work starts before Qt's.
 Application::Application(int& argc, char** argv, toolkit::Application& owner)
-    : WarmUp(), QApplication(beforeQt(argc), argv), m_owner(owner)
+    : WarmUp(), QApplication(argc, argv), m_owner(owner)
 {
     // Qt lists the fonts on the first use of one, and its accessibility bridge asks the
     // session bus whether a screen reader runs on the first change of a text. Neither needs

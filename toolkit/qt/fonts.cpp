@@ -4,10 +4,6 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace toolkit::qt {
 
 namespace {
@@ -16,59 +12,10 @@ const QString kTahoma = QStringLiteral("Tahoma");
 
 } // namespace
 
-#ifdef Q_OS_WIN
-
-namespace {
-
-bool runsUnderWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
-// The desktop's dots per inch as set for the user (96 unless set), where Wine reads it too.
-DWORD desktopDpi()
-{
-    DWORD dpi = 0;
-    DWORD size = sizeof dpi;
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", RRF_RT_REG_DWORD,
-                     nullptr, &dpi, &size) != ERROR_SUCCESS &&
-        RegGetValueW(HKEY_CURRENT_CONFIG, L"Software\\Fonts", L"LogPixels", RRF_RT_REG_DWORD,
-                     nullptr, &dpi, &size) != ERROR_SUCCESS)
-        return USER_DEFAULT_SCREEN_DPI;
-    return dpi;
-}
-
-} // namespace
-
-QString wineFontFolder()
-{
-    wchar_t windows[MAX_PATH];
-    const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
-    const QString system =
-        QString::fromWCharArray(windows, static_cast<qsizetype>(length)) + QStringLiteral("/Fonts");
-    if (QFile::exists(system + QStringLiteral("/tahoma.ttf")))
-        return system;
-    return QStringLiteral("Z:/usr/share/wine/fonts");
-}
-
-void chooseFontEngine()
-{
-    if (runsUnderWine() && desktopDpi() > USER_DEFAULT_SCREEN_DPI &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
-}
-
-#else
-
 QString wineFontFolder()
 {
     return QStringLiteral("/usr/share/wine/fonts");
 }
-
-void chooseFontEngine() {}
-
-#endif
 
 void provideTahoma(const QString& wineFonts)
 {

@@ -1,7 +1,9 @@
 // What a screen reader says of a control: its name and description, served from the window's
 // own accessible object (WM_GETOBJECT), which wraps the one Windows makes for the control and
 // changes only these two texts. Screen readers and UI Automation's bridge both ask the window
-// for it.
+// for it. (IAccPropServices would annotate Windows' own object instead, but Wine does not
+// implement it, so the texts could not be checked there.) oleacc, COM and OLE Automation are
+// loaded on the first question, so that a start without a screen reader spares them.
 #include "toolkit/win32/native.h"
 
 #include <commctrl.h>
@@ -28,9 +30,47 @@ std::map<HWND, SaidTexts>& saidTexts()
     return texts;
 }
 
+// The functions of oleacc, ole32 and oleaut32 that the accessible objects use, loaded once.
+struct Accessibility {
+    using CreateStdObject = HRESULT WINAPI(HWND, LONG, REFIID, void**);
+    using ResultFromObject = LRESULT WINAPI(REFIID, WPARAM, LPUNKNOWN);
+    using AllocString = BSTR WINAPI(const OLECHAR*, UINT);
+    using Initialize = HRESULT WINAPI(LPVOID, DWORD);
+
+    CreateStdObject* createStdObject = nullptr;
+    ResultFromObject* resultFromObject = nullptr;
+    AllocString* allocString = nullptr;
+
+    template <typename Function> static Function* load(const wchar_t* library, const char* name)
+    {
+        HMODULE module = LoadLibraryW(library);
+        return module ? reinterpret_cast<Function*>(
+                            reinterpret_cast<void*>(GetProcAddress(module, name)))
+                      : nullptr;
+    }
+
+    Accessibility()
+    {
+        // The window's thread is a single-threaded apartment, as the objects need.
+        if (auto* initialize = load<Initialize>(L"ole32.dll", "CoInitializeEx"))
+            initialize(nullptr, COINIT_APARTMENTTHREADED);
+        createStdObject = load<CreateStdObject>(L"oleacc.dll", "CreateStdAccessibleObject");
+        resultFromObject = load<ResultFromObject>(L"oleacc.dll", "LresultFromObject");
+        allocString = load<AllocString>(L"oleaut32.dll", "SysAllocStringLen");
+    }
+
+    bool loaded() const { return createStdObject && resultFromObject && allocString; }
+};
+
+const Accessibility& accessibility()
+{
+    static const Accessibility loaded;
+    return loaded;
+}
+
 BSTR copy(const std::wstring& text)
 {
-    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return accessibility().allocString(text.data(), static_cast<UINT>(text.size()));
 }
 
 bool isSelf(const VARIANT& child)
@@ -206,16 +246,17 @@ private:
 LRESULT CALLBACK accessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR)
 {
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT &&
+        accessibility().loaded()) {
         IAccessible* inner = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_CLIENT, kAccessibleId,
-                                                reinterpret_cast<void**>(&inner)))) {
+        if (SUCCEEDED(accessibility().createStdObject(window, OBJID_CLIENT, kAccessibleId,
+                                                      reinterpret_cast<void**>(&inner)))) {
             auto* said = new (std::nothrow) SaidAccessible(inner, window);
             if (!said) {
                 inner->Release();
                 return 0;
             }
-            const LRESULT result = LresultFromObject(kAccessibleId, wParam, said);
+            const LRESULT result = accessibility().resultFromObject(kAccessibleId, wParam, said);
             said->Release();
             return result;
         }

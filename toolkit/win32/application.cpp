@@ -7,7 +7,6 @@
 #include "toolkit/win32/native.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <cstdlib>
 #include <exception>
@@ -32,9 +31,9 @@ void becomeDpiAware()
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
     if (auto* setContext = reinterpret_cast<SetAwarenessContextFunction*>(
             reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")))) {
-        // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
-        if (setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4))))
-            return;
+        // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2; refused where the manifest has set it.
+        setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
+        return;
     }
     if (HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         if (auto* setAwareness = reinterpret_cast<SetAwarenessFunction*>(
@@ -120,10 +119,9 @@ Application::Application(int&, char**) : m_native(std::make_unique<Native>())
     // Held until the process ends: the installer asks for it to know the program runs.
     m_native->runningMutex = CreateMutexW(nullptr, FALSE, L"Local\\" VENTARION_APP_ID);
     becomeDpiAware();
-    // The controls of version 6 (the manifest asks for them), and the accessibility objects.
+    // The controls of version 6, which the manifest asks for.
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
 Application::~Application()

@@ -73,14 +73,15 @@ UINT dpiOf(HWND window)
     if (forWindow && window)
         if (const UINT dpi = forWindow(window))
             return dpi;
+    if (forWindow || !window)
+        return systemDpi(); // before the window, the system's; the window tells its own
     static auto* const forMonitor =
         systemFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
     if (forMonitor) {
-        HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)
-                                  : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
         UINT x = 0;
         UINT y = 0;
-        if (SUCCEEDED(forMonitor(monitor, 0, &x, &y)) && y > 0)
+        if (SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), 0, &x, &y)) &&
+            y > 0)
             return y;
     }
     return systemDpi();
