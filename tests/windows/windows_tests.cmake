@@ -84,6 +84,11 @@ add_test(NAME windows_smoke
                  "${CMAKE_CURRENT_BINARY_DIR}/windows_smoke" "${VENTARION_WINE_TESTS}/wine-prefix.sh")
 set_tests_properties(windows_smoke PROPERTIES LABELS "windows;gui" TIMEOUT 180)
 
+# The window tests share the prefix's one desktop, where only one window can be active: two
+# at once would take the focus from each other.
+set_tests_properties(window_behaviour_test win32_window_test failure_report_in_handler
+                     failure_report_in_thread PROPERTIES RESOURCE_LOCK wine_desktop)
+
 # Every test of the folder runs in the prefix, also those defined after this file is read.
 function(ventarion_every_test_in_the_prefix)
     get_directory_property(tests TESTS)
