@@ -246,12 +246,12 @@ void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
 
 void frmMain::cmdCFM_Click()
 {
-    convert(0);
+    convert(kCfmRow);
 }
 
 void frmMain::cmdKubik_Click()
 {
-    convert(1);
+    convert(kKubikRow);
 }
 
 void frmMain::cmbLüfter_Click()

@@ -30,6 +30,9 @@ private:
     // factor and which of a fan's values it takes.
     struct Row;
     static const Row kRows[];
+    // Where the rows that the handlers name stand in the table.
+    static constexpr std::size_t kCfmRow = 0;
+    static constexpr std::size_t kKubikRow = 1;
 
     // The controls of one row, made from its line of the table.
     struct RowControls {
@@ -66,14 +69,14 @@ private:
     toolkit::Window m_window;
     toolkit::Label& lblMain;
     Rows m_rows;
-    toolkit::Label& lblCFM = m_rows[0].label;
-    toolkit::TextBox& txtCFM = m_rows[0].entry;
-    toolkit::TextBox& txtCFM2 = m_rows[0].result;
-    toolkit::CommandButton& cmdCFM = m_rows[0].button;
-    toolkit::Label& lblKubik = m_rows[1].label;
-    toolkit::TextBox& txtKubik = m_rows[1].entry;
-    toolkit::TextBox& txtKubik2 = m_rows[1].result;
-    toolkit::CommandButton& cmdKubik = m_rows[1].button;
+    toolkit::Label& lblCFM = m_rows[kCfmRow].label;
+    toolkit::TextBox& txtCFM = m_rows[kCfmRow].entry;
+    toolkit::TextBox& txtCFM2 = m_rows[kCfmRow].result;
+    toolkit::CommandButton& cmdCFM = m_rows[kCfmRow].button;
+    toolkit::Label& lblKubik = m_rows[kKubikRow].label;
+    toolkit::TextBox& txtKubik = m_rows[kKubikRow].entry;
+    toolkit::TextBox& txtKubik2 = m_rows[kKubikRow].result;
+    toolkit::CommandButton& cmdKubik = m_rows[kKubikRow].button;
     toolkit::Label& lblInfo;
     toolkit::Label& lblWerte;
     toolkit::ComboBox& cmbLüfter;

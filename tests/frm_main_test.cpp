@@ -25,7 +25,6 @@
 #include <memory>
 
 using testsupport::boxTexts;
-using testsupport::typeText;
 
 namespace {
 
@@ -51,7 +50,6 @@ private slots:
     void cleanup();
 
     void startsWithZerosAndFocusInCfm();
-    void firstKeysReplaceTheStartZero();
     void namesTheProgram();
     void isFixedWithCloseBoxOnly();
     void opensCentredOnTheScreen();
@@ -61,18 +59,14 @@ private slots:
     void drawsEveryBoxTextWhole_data();
     void drawsEveryBoxTextWhole();
     void usesTahoma();
-    void tabsThroughTheControls();
     void hasNoDefaultButton();
-    void berechneConvertsItsRowOnly();
     void typingStopsAtNineButProgramTextsStayWhole();
     void writtenBoxesShowTheirBeginning();
     void badEntryIsReportedAndTheProgramGoesOn_data();
     void badEntryIsReportedAndTheProgramGoesOn();
 
-    void filtersWhatIsTyped_data();
-    void filtersWhatIsTyped();
-    void typesTheUserDecimalSeparator_data();
-    void typesTheUserDecimalSeparator();
+    void keypadDecimalKeyTypesTheUserSeparator_data();
+    void keypadDecimalKeyTypesTheUserSeparator();
     void keyThatTypesNothingChangesNothing_data();
     void keyThatTypesNothingChangesNothing();
     void editingKeysKeepWorking();
@@ -82,13 +76,10 @@ private slots:
     void contextMenuShowsOnlyShortcutsThatWork();
 
     void listHoldsTheEightFans();
-    void pickFillsBothRows_data();
-    void pickFillsBothRows();
     void arrowKeysPickFans();
     void wheelPicksOnlyInTheFocusedList();
     void typingAListTextConvertsNothing();
 
-    void aboutShowsTheSameBoxTwice();
     void accessKeyOpensDatei();
     void menusLeaveTheBoxesAsTheyWere();
     void beendenEndsTheProgram();
@@ -196,20 +187,9 @@ void FrmMainTest::startsWithZerosAndFocusInCfm()
     QCOMPARE(window->windowIcon().availableSizes(), (QList<QSize>{{32, 32}, {64, 64}}));
     QVERIFY(!find<QLineEdit>("txtCFM2")->isEnabled());
     QVERIFY(!find<QLineEdit>("txtKubik2")->isEnabled());
-}
-
-void FrmMainTest::firstKeysReplaceTheStartZero()
-{
-    // Straight after the start, as a person types: no click and no Backspace first.
-    QCOMPARE(QApplication::focusWidget(), find<QWidget>("txtCFM"));
-    typeText(QApplication::focusWidget(), QStringLiteral("123456789"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    typeText(QApplication::focusWidget(), QStringLiteral("987654321"));
-    QCOMPARE(boxTexts(window), (QStringList{"123456789", "0", "987654321", "0"}));
-    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
-    QCOMPARE(boxTexts(window),
-             (QStringList{"1,234568E+08", "2,096296E+08", "9,876543E+08", "5,817284E+08"}));
+    // Tab passes the labels by.
+    for (auto* label : window->findChildren<QLabel*>())
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 }
 
 void FrmMainTest::namesTheProgram()
@@ -439,21 +419,6 @@ void FrmMainTest::usesTahoma()
     QVERIFY(!find<QPushButton>("cmdKubik")->font().bold());
 }
 
-void FrmMainTest::tabsThroughTheControls()
-{
-    const char* order[] = {"txtKubik", "cmdCFM", "cmdKubik", "cmbLüfter", "txtCFM"};
-    for (const char* name : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
-        // The combo box's text part holds the focus on the combo's behalf.
-        if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
-            focus = focus->parentWidget();
-        QVERIFY2(focus && focus->objectName() == QString::fromUtf8(name), name);
-    }
-    for (auto* label : window->findChildren<QLabel*>())
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-}
-
 void FrmMainTest::hasNoDefaultButton()
 {
     for (auto* button : window->findChildren<QPushButton*>()) {
@@ -465,23 +430,6 @@ void FrmMainTest::hasNoDefaultButton()
     QTest::keyClick(entry, Qt::Key_Return);
     QTest::keyClick(entry, Qt::Key_Escape);
     QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
-}
-
-void FrmMainTest::berechneConvertsItsRowOnly()
-{
-    auto* entry = find<QLineEdit>("txtCFM");
-    entry->selectAll();
-    QTest::keyClicks(entry, QStringLiteral("750"));
-    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QCOMPARE(entry->text(), QStringLiteral("750"));
-    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("1274"));
-    QCOMPARE(find<QLineEdit>("txtKubik")->text(), QStringLiteral("0"));
-    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("0"));
-
-    find<QLineEdit>("txtKubik")->setText(QStringLiteral("1500"));
-    QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
-    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("884"));
-    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("1274"));
 }
 
 void FrmMainTest::typingStopsAtNineButProgramTextsStayWhole()
@@ -578,71 +526,6 @@ void FrmMainTest::badEntryIsReportedAndTheProgramGoesOn()
     QCOMPARE(result->text(), QStringLiteral("294"));
 }
 
-void FrmMainTest::filtersWhatIsTyped_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("arrives");
-    QTest::newRow("digits and comma") << QStringLiteral("32,4") << QStringLiteral("32,4");
-    QTest::newRow("letters between digits") << QStringLiteral("a1b2") << QStringLiteral("12");
-    QTest::newRow("point minus plus space E") << QStringLiteral(".-+ E5") << QStringLiteral("5");
-    QTest::newRow("umlauts and euro") << QStringLiteral("äö€ß9") << QStringLiteral("9");
-    QTest::newRow("several commas") << QStringLiteral("1,,2") << QStringLiteral("1,,2");
-    QTest::newRow("limit of nine") << QStringLiteral("1,2,3,4,5,6") << QStringLiteral("1,2,3,4,5");
-}
-
-void FrmMainTest::filtersWhatIsTyped()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, arrives);
-    for (const char* name : {"txtCFM", "txtKubik"}) {
-        auto* entry = find<QLineEdit>(name);
-        entry->clear();
-        typeText(entry, typed);
-        QCOMPARE(entry->text(), arrives);
-    }
-    // The result boxes and the list have no filter: the program writes what it likes.
-    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
-}
-
-void FrmMainTest::typesTheUserDecimalSeparator_data()
-{
-    QTest::addColumn<QString>("decimal");
-    QTest::addColumn<QString>("group");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("boxes");
-    const struct {
-        const char* name;
-        const char* decimal;
-        const char* group;
-        const char* typed;
-        QStringList boxes;
-    } rows[] = {
-        {"German comma", ",", ".", "2,5", {"2", "3", "0", "0"}},
-        {"German point", ",", ".", "2.5", {"25", "42", "0", "0"}},
-        {"English point", ".", ",", "2.5", {"2", "3", "0", "0"}},
-        {"English comma", ".", ",", "0,5", {"5", "8", "0", "0"}},
-        {"Swiss point", ".", "\u2019", "3.5", {"4", "7", "0", "0"}},
-        {"Swiss group", ".", "\u2019", "1\u2019000", {"1000", "1698", "0", "0"}},
-    };
-    for (const auto& row : rows)
-        QTest::newRow(row.name) << QString::fromUtf8(row.decimal) << QString::fromUtf8(row.group)
-                                << QString::fromUtf8(row.typed) << row.boxes;
-}
-
-void FrmMainTest::typesTheUserDecimalSeparator()
-{
-    QFETCH(QString, decimal);
-    QFETCH(QString, group);
-    QFETCH(QString, typed);
-    QFETCH(QStringList, boxes);
-    open(conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
-    auto* entry = find<QLineEdit>("txtCFM");
-    QTest::keyClick(entry, Qt::Key_Backspace);
-    typeText(entry, typed);
-    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QCOMPARE(boxTexts(window), boxes);
-}
-
 void FrmMainTest::keyThatTypesNothingChangesNothing_data()
 {
     QTest::addColumn<int>("key");
@@ -708,6 +591,42 @@ void FrmMainTest::keyThatTypesNothingChangesNothing()
     QVERIFY(!entry->hasSelectedText());
     QCOMPARE(entry->cursorPosition(), 1);
     QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("0"));
+}
+
+void FrmMainTest::keypadDecimalKeyTypesTheUserSeparator_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("arrives");
+    // The keypad's decimal key writes the point or the comma, as the keyboard layout has it.
+    QTest::newRow("German, point on the key") << "," << int(Qt::Key_Period) << "."
+                                              << "1,5";
+    QTest::newRow("German, comma on the key") << "," << int(Qt::Key_Comma) << ","
+                                              << "1,5";
+    QTest::newRow("English, comma on the key") << "." << int(Qt::Key_Comma) << ","
+                                               << "1.5";
+    QTest::newRow("English, point on the key") << "." << int(Qt::Key_Period) << "."
+                                               << "1.5";
+}
+
+void FrmMainTest::keypadDecimalKeyTypesTheUserSeparator()
+{
+    QFETCH(QString, decimal);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, arrives);
+    open(conversion::NumberFormat{decimal.toStdString(), decimal == "," ? "." : ","});
+    auto* entry = find<QLineEdit>("txtCFM");
+    testsupport::typeText(entry, QStringLiteral("1"));
+    QTest::sendKeyEvent(QTest::Click, entry, static_cast<Qt::Key>(key), text, Qt::KeypadModifier);
+    testsupport::typeText(entry, QStringLiteral("5"));
+    QCOMPARE(entry->text(), arrives);
+    // The main keyboard's point and comma stay as they are: the one that is not the user's
+    // separator is discarded.
+    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Period, QStringLiteral("."), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Comma, QStringLiteral(","), Qt::NoModifier);
+    QCOMPARE(entry->text(), arrives + decimal);
 }
 
 void FrmMainTest::editingKeysKeepWorking()
@@ -891,42 +810,6 @@ void FrmMainTest::listHoldsTheEightFans()
     QVERIFY(list->isEditable());
 }
 
-void FrmMainTest::pickFillsBothRows_data()
-{
-    QTest::addColumn<QString>("decimal");
-    QTest::addColumn<QString>("group");
-    QTest::addColumn<int>("position");
-    QTest::addColumn<QStringList>("boxes");
-    int position = 0;
-    for (const auto& pick : testsupport::kFanPicks) {
-        QTest::addRow("German %s", pick.listText) << ","
-                                                  << "." << position << boxTexts(pick);
-        QTest::addRow("English %s", pick.listText) << "."
-                                                   << "," << position << boxTexts(pick);
-        ++position;
-    }
-}
-
-void FrmMainTest::pickFillsBothRows()
-{
-    QFETCH(QString, decimal);
-    QFETCH(QString, group);
-    QFETCH(int, position);
-    QFETCH(QStringList, boxes);
-    open(conversion::NumberFormat{decimal.toStdString(), group.toStdString()});
-
-    // Whatever the boxes held before, the pick overwrites it.
-    find<QLineEdit>("txtCFM")->setText(QStringLiteral("999"));
-    auto* list = find<QComboBox>("cmbLüfter");
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect item = view->visualRect(view->model()->index(position, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    QCOMPARE(list->currentText(), list->itemText(position));
-    QCOMPARE(boxTexts(window), boxes);
-}
-
 void FrmMainTest::arrowKeysPickFans()
 {
     auto* list = find<QComboBox>("cmbLüfter");
@@ -979,30 +862,6 @@ void FrmMainTest::typingAListTextConvertsNothing()
     QTest::keyClick(list->lineEdit(), Qt::Key_Tab);
     QCOMPARE(boxTexts(window), (QStringList{"0", "0", "0", "0"}));
     QCOMPARE(list->count(), static_cast<int>(std::size(testsupport::kFanPicks)));
-}
-
-void FrmMainTest::aboutShowsTheSameBoxTwice()
-{
-    find<QLineEdit>("txtCFM")->setText(QStringLiteral("12"));
-    auto* about = window->findChild<QAction*>(QStringLiteral("cmdAbout"));
-    QVERIFY(about);
-    for (int time = 0; time < 2; ++time) {
-        message = {};
-        about->trigger();
-        VERIFY_MESSAGE_BOX("About");
-        QCOMPARE(message.icon, QMessageBox::Information);
-        QCOMPARE(message.buttons, 1);
-        const QStringList lines = message.text.split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines[0], QStringLiteral("Brisholm Software"));
-        QVERIFY(lines[1].startsWith(QStringLiteral("Autor: ")));
-        QVERIFY(lines[2].startsWith(QStringLiteral("E-Mail: ")));
-        QVERIFY(lines[2].endsWith(QStringLiteral(".example")));
-        QVERIFY(lines[3].startsWith(QStringLiteral("Homepage: ")));
-        QVERIFY(!message.text.contains(QLatin1Char('\r')));
-    }
-    QCOMPARE(boxTexts(window), (QStringList{"12", "0", "0", "0"}));
-    QCOMPARE(find<QComboBox>("cmbLüfter")->currentText(), QStringLiteral("Lüfter auswählen..."));
 }
 
 void FrmMainTest::accessKeyOpensDatei()

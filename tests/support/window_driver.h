@@ -31,6 +31,7 @@ struct MessageSeen {
     std::string title;
     std::string prompt;
     toolkit::MessageIcon icon = toolkit::MessageIcon::Information;
+    int buttons = 0; // how many buttons it offered
 };
 
 class WindowDriver {
@@ -40,15 +41,17 @@ public:
     // Opens a new frmMain in the format, active and with the focus where the program puts it;
     // the window opened before, if still open, is closed first.
     virtual void open(const conversion::NumberFormat& format) = 0;
-    // Whether the window opened last is still open (Beenden closes it).
+    // Whether the window opened last is still open (Beenden closes it). Once it is closed,
+    // only open(), isOpen() and messageWaiting() are called.
     virtual bool isOpen() = 0;
 
-    // Gives the named control the focus as a click would, then types each character as a key
-    // press of the keyboard, one after the other.
+    // Gives the named text box the focus with its whole text selected, as Tab leaves it, then
+    // types each character as a key press of the keyboard, one after the other: the first
+    // character that passes replaces the text.
     virtual void type(std::string_view control, std::string_view characters) = 0;
     // Types into whatever has the focus.
     virtual void typeHere(std::string_view characters) = 0;
-    // Presses and releases a key where the focus is.
+    // Presses and releases a key where the focus is, or in the menu that is open.
     virtual void press(Key key) = 0;
     // Clicks a command button, or chooses a menu item from its menu with the mouse. A click
     // that shows a message box returns once the box is up, or once it was answered.

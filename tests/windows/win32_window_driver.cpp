@@ -274,7 +274,10 @@ void Win32WindowDriver::typeCharacter(wchar_t character)
 
 void Win32WindowDriver::type(std::string_view name, std::string_view characters)
 {
-    clickControl(control(name));
+    // Focused with its whole text selected, as Tab leaves a box.
+    HWND box = control(name);
+    clickControl(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
     typeHere(characters);
 }
 
@@ -376,6 +379,12 @@ std::optional<MessageSeen> Win32WindowDriver::answerMessage()
     seen.title = utf8(toolkit::win32::windowText(box));
     seen.prompt = joinedLines(toolkit::win32::windowText(GetDlgItem(box, 0xffff)));
     seen.icon = iconOf(box);
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t windowClass[16] = {};
+        GetClassNameW(child, windowClass, 16);
+        if (IsWindowVisible(child) && std::wstring_view(windowClass) == L"Button")
+            ++seen.buttons;
+    }
     HWND ok = GetDlgItem(box, IDOK);
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
     settle();

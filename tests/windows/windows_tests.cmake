@@ -17,11 +17,12 @@ set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows T
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows TIMEOUT 30)
 
 # The window as a person uses it, driven with window messages (win32_window_driver.cpp): the
-# behaviour that both toolkits share, and what only the Win32 window has.
+# behaviour that both toolkits share (frm_main_behaviour_test.cpp, which the Qt build runs
+# with its own driver), and what only the Win32 window has.
 add_library(win32_window_driver STATIC windows/win32_window_driver.h windows/win32_window_driver.cpp)
 target_link_libraries(win32_window_driver PUBLIC shell)
 ventarion_warnings(win32_window_driver)
-foreach(test window_behaviour_test windows/win32_window_test)
+foreach(test frm_main_behaviour_test windows/win32_window_test)
     get_filename_component(name ${test} NAME)
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE win32_window_driver GTest::gtest_main)
@@ -29,6 +30,9 @@ foreach(test window_behaviour_test windows/win32_window_test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
+# The About box names the maker's address and web site as the build defines them.
+target_compile_definitions(frm_main_behaviour_test PRIVATE VENTARION_EMAIL="${VENTARION_EMAIL}"
+                                                           VENTARION_HOMEPAGE="${VENTARION_HOMEPAGE}")
 # A screen reader's side: oleacc's AccessibleObjectFromWindow.
 target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
 
@@ -86,7 +90,7 @@ set_tests_properties(windows_smoke PROPERTIES LABELS "windows;gui" TIMEOUT 180)
 
 # The window tests share the prefix's one desktop, where only one window can be active: two
 # at once would take the focus from each other.
-set_tests_properties(window_behaviour_test win32_window_test failure_report_in_handler
+set_tests_properties(frm_main_behaviour_test win32_window_test failure_report_in_handler
                      failure_report_in_thread PROPERTIES RESOURCE_LOCK wine_desktop)
 
 # Every test of the folder runs in the prefix, also those defined after this file is read.

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QTranslator>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace toolkit::qt {
@@ -110,7 +111,14 @@ int Application::exec()
 
 void Application::reportUnhandledFailure(std::string_view detail)
 {
-    m_native->application()->reportUnhandledFailure(
+    qt::Application* application = m_native->application();
+    if (!application) {
+        // Without a display there is no window to say it in.
+        std::fprintf(stderr, "ventarion: Laufzeitfehler: %.*s\n", static_cast<int>(detail.size()),
+                     detail.data());
+        std::_Exit(kFailureExitCode);
+    }
+    application->reportUnhandledFailure(
         QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
 }
 

@@ -105,7 +105,7 @@ DisplayCheck::~DisplayCheck()
 
 #else
 
-// Windows and macOS always have their desktop.
+// macOS always has its desktop.
 DisplayCheck::DisplayCheck() = default;
 DisplayCheck::~DisplayCheck() = default;
 

@@ -1,6 +1,7 @@
 #include "toolkit/qt/fonts.h"
 
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -32,14 +33,6 @@ void provideTahoma(const QString& wineFonts)
     QFont::insertSubstitutions(kTahoma, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                          QStringLiteral("Arial"), QStringLiteral("Noto Sans"),
                                          QStringLiteral("DejaVu Sans Condensed")});
-}
-
-QFont tahoma(double pointSize, bool bold)
-{
-    QFont font(kTahoma);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
 }
 
 } // namespace toolkit::qt

@@ -1,0 +1,318 @@
+// What a person does at the program's window and what they see, on either window toolkit:
+// the driver (tests/support/window_driver.h) presses the keys and reads the controls.
+#include "tests/support/fan_picks.h"
+#include "tests/support/window_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Key;
+using testsupport::MessageSeen;
+
+using Boxes = std::array<std::string, 4>;
+
+// A table's case by the name in its row.
+template <typename Row> std::string caseName(const testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
+class FrmMainBehaviour : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        driver = testsupport::makeWindowDriver();
+        driver->open(conversion::germanFormat());
+    }
+
+    // txtCFM, txtCFM2, txtKubik and txtKubik2.
+    Boxes boxes()
+    {
+        return {driver->text("txtCFM"), driver->text("txtCFM2"), driver->text("txtKubik"),
+                driver->text("txtKubik2")};
+    }
+
+    // The message box that the last action showed, answered; the test fails without one.
+    MessageSeen message()
+    {
+        const std::optional<MessageSeen> seen = driver->answerMessage();
+        if (!seen) {
+            ADD_FAILURE() << "expected a message box within the driver's deadline; none came";
+            return {};
+        }
+        return *seen;
+    }
+
+    std::unique_ptr<testsupport::WindowDriver> driver;
+};
+
+TEST_F(FrmMainBehaviour, FirstKeysReplaceTheStartZero)
+{
+    EXPECT_EQ(boxes(), (Boxes{"0", "0", "0", "0"}));
+    EXPECT_EQ(driver->text("cmbLüfter"), "Lüfter auswählen...");
+    // Straight after the start, as a person types: no click and no Backspace first.
+    ASSERT_EQ(driver->focus(), "txtCFM");
+    driver->typeHere("123456789");
+    driver->press(Key::Tab);
+    driver->typeHere("987654321");
+    EXPECT_EQ(boxes(), (Boxes{"123456789", "0", "987654321", "0"}));
+    driver->click("cmdCFM");
+    driver->click("cmdKubik");
+    EXPECT_EQ(boxes(), (Boxes{"1,234568E+08", "2,096296E+08", "9,876543E+08", "5,817284E+08"}));
+    EXPECT_FALSE(driver->messageWaiting());
+}
+
+struct Typed {
+    const char* name;
+    const char* typed;
+    const char* arrives;
+};
+
+class EntryFilter : public FrmMainBehaviour, public testing::WithParamInterface<Typed> {};
+
+TEST_P(EntryFilter, LetsThroughDigitsAndTheDecimalSeparatorUpToNine)
+{
+    for (const char* entry : {"txtCFM", "txtKubik"}) {
+        driver->type(entry, GetParam().typed);
+        EXPECT_EQ(driver->text(entry), GetParam().arrives) << entry;
+    }
+    // The result boxes have no filter: the program writes what it likes.
+    EXPECT_EQ(driver->text("txtCFM2"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, EntryFilter,
+                         testing::Values(Typed{"DigitsAndComma", "32,4", "32,4"},
+                                         Typed{"LettersBetweenDigits", "a1b2", "12"},
+                                         Typed{"PointMinusPlusSpaceE", ".-+ E5", "5"},
+                                         Typed{"UmlautsAndEuro", "äö€ß9", "9"},
+                                         Typed{"SeveralCommas", "1,,2", "1,,2"},
+                                         Typed{"LimitOfNine", "1,2,3,4,5,6", "1,2,3,4,5"},
+                                         Typed{"TwelveDigits", "123456789012", "123456789"}),
+                         caseName<Typed>);
+
+TEST_F(FrmMainBehaviour, ProgramTextsStayWholeBeyondTheTypingLimit)
+{
+    driver->type("txtCFM", "12345678");
+    driver->click("cmdCFM");
+    EXPECT_EQ(driver->text("txtCFM"), "1,234568E+07");
+    EXPECT_EQ(driver->text("txtCFM2"), "2,096296E+07");
+    // Converted again, the twelve characters read as the same number.
+    driver->click("cmdCFM");
+    EXPECT_EQ(driver->text("txtCFM"), "1,234568E+07");
+    EXPECT_EQ(driver->text("txtCFM2"), "2,096296E+07");
+    EXPECT_FALSE(driver->messageWaiting());
+}
+
+struct InFormat {
+    const char* name;
+    conversion::NumberFormat format;
+    const char* typed;
+    Boxes boxes;
+};
+
+class DecimalSeparator : public FrmMainBehaviour, public testing::WithParamInterface<InFormat> {};
+
+TEST_P(DecimalSeparator, IsTheUsersAndOnlyTheUsers)
+{
+    driver->open(GetParam().format);
+    driver->type("txtCFM", GetParam().typed);
+    driver->click("cmdCFM");
+    EXPECT_EQ(boxes(), GetParam().boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, DecimalSeparator,
+    testing::Values(InFormat{"GermanComma", {",", "."}, "2,5", {"2", "3", "0", "0"}},
+                    InFormat{"GermanPoint", {",", "."}, "2.5", {"25", "42", "0", "0"}},
+                    InFormat{"EnglishPoint", {".", ","}, "2.5", {"2", "3", "0", "0"}},
+                    InFormat{"EnglishComma", {".", ","}, "0,5", {"5", "8", "0", "0"}},
+                    InFormat{"SwissPoint", {".", "\u2019"}, "3.5", {"4", "7", "0", "0"}},
+                    InFormat{
+                        "SwissGroup", {".", "\u2019"}, "1\u2019000", {"1000", "1698", "0", "0"}}),
+    caseName<InFormat>);
+
+TEST_F(FrmMainBehaviour, BerechneConvertsItsRowOnly)
+{
+    driver->type("txtCFM", "750");
+    driver->click("cmdCFM");
+    EXPECT_EQ(boxes(), (Boxes{"750", "1274", "0", "0"}));
+    driver->type("txtKubik", "1500");
+    driver->click("cmdKubik");
+    EXPECT_EQ(boxes(), (Boxes{"750", "1274", "1500", "884"}));
+    EXPECT_FALSE(driver->messageWaiting());
+}
+
+TEST_F(FrmMainBehaviour, EnterAndEscInABoxConvertNothing)
+{
+    driver->type("txtCFM", "100");
+    driver->press(Key::Enter);
+    driver->press(Key::Escape);
+    EXPECT_EQ(boxes(), (Boxes{"100", "0", "0", "0"}));
+    EXPECT_TRUE(driver->isOpen());
+    // Enter on the focused button presses it.
+    driver->press(Key::Tab);
+    driver->press(Key::Tab);
+    ASSERT_EQ(driver->focus(), "cmdCFM");
+    driver->press(Key::Enter);
+    EXPECT_EQ(boxes(), (Boxes{"100", "170", "0", "0"}));
+}
+
+struct Pick {
+    std::string name;
+    conversion::NumberFormat format;
+    testsupport::FanPick fan;
+};
+
+std::vector<Pick> everyPick()
+{
+    std::vector<Pick> picks;
+    int position = 0;
+    for (const auto& fan : testsupport::kFanPicks) {
+        picks.push_back({"German" + std::to_string(position), {",", "."}, fan});
+        picks.push_back({"English" + std::to_string(position), {".", ","}, fan});
+        ++position;
+    }
+    return picks;
+}
+
+class FanPick : public FrmMainBehaviour, public testing::WithParamInterface<Pick> {};
+
+TEST_P(FanPick, FillsAndConvertsBothRows)
+{
+    driver->open(GetParam().format);
+    // Whatever the boxes held before, the pick overwrites it.
+    driver->type("txtCFM", "999");
+    driver->pickFan(GetParam().fan.listText);
+    EXPECT_EQ(driver->text("cmbLüfter"), GetParam().fan.listText);
+    const auto& fan = GetParam().fan.boxes;
+    EXPECT_EQ(boxes(), (Boxes{fan[0], fan[1], fan[2], fan[3]}));
+    EXPECT_FALSE(driver->messageWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(List, FanPick, testing::ValuesIn(everyPick()), caseName<Pick>);
+
+struct BadEntry {
+    const char* name;
+    const char* typed;
+    const char* says;
+};
+
+class Warning : public FrmMainBehaviour, public testing::WithParamInterface<BadEntry> {};
+
+TEST_P(Warning, NamesTheFaultAndTheProgramGoesOn)
+{
+    driver->type("txtKubik", "100");
+    driver->click("cmdKubik");
+    ASSERT_EQ(driver->text("txtKubik2"), "59");
+
+    driver->type("txtKubik", GetParam().typed);
+    driver->click("cmdKubik");
+    const MessageSeen seen = message();
+    EXPECT_EQ(seen.title, "Ventarion");
+    EXPECT_EQ(seen.icon, toolkit::MessageIcon::Warning);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_NE(seen.prompt.find(GetParam().says), std::string::npos) << seen.prompt;
+    EXPECT_EQ(driver->text("txtKubik"), GetParam().typed);
+    EXPECT_EQ(driver->text("txtKubik2"), "59");
+    EXPECT_EQ(driver->focus(), "txtKubik");
+
+    driver->type("txtKubik", "500");
+    driver->click("cmdKubik");
+    EXPECT_EQ(driver->text("txtKubik2"), "294");
+    EXPECT_FALSE(driver->messageWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, Warning,
+                         testing::Values(BadEntry{"LoneComma", ",", "keine Zahl"},
+                                         BadEntry{"TwoCommas", "1,,2", "keine Zahl"}),
+                         caseName<BadEntry>);
+
+TEST_F(FrmMainBehaviour, NotANumberNamesAnExampleInTheUsersFormat)
+{
+    driver->open({".", ","});
+    driver->type("txtCFM", ".");
+    driver->click("cmdCFM");
+    const MessageSeen seen = message();
+    EXPECT_NE(seen.prompt.find("120 oder 32.4."), std::string::npos) << seen.prompt;
+}
+
+TEST_F(FrmMainBehaviour, AboutShowsTheSameBoxTwice)
+{
+    driver->type("txtCFM", "12");
+    for (int time = 0; time < 2; ++time) {
+        driver->click("cmdAbout");
+        const MessageSeen seen = message();
+        EXPECT_EQ(seen.title, "About");
+        EXPECT_EQ(seen.icon, toolkit::MessageIcon::Information);
+        EXPECT_EQ(seen.buttons, 1);
+        EXPECT_EQ(seen.prompt, "Brisholm Software\n"
+                               "Autor: Jonas Brisholm\n"
+                               "E-Mail: " VENTARION_EMAIL "\n"
+                               "Homepage: " VENTARION_HOMEPAGE);
+    }
+    EXPECT_EQ(boxes(), (Boxes{"12", "0", "0", "0"}));
+    EXPECT_EQ(driver->text("cmbLüfter"), "Lüfter auswählen...");
+    EXPECT_TRUE(driver->isOpen());
+}
+
+TEST_F(FrmMainBehaviour, BeendenClosesTheWindow)
+{
+    driver->type("txtCFM", "123");
+    driver->click("cmdBeenden");
+    EXPECT_FALSE(driver->isOpen());
+    EXPECT_FALSE(driver->messageWaiting());
+}
+
+TEST_F(FrmMainBehaviour, TabAndShiftTabGoRoundTheControls)
+{
+    const std::vector<std::string> order = {"txtKubik", "cmdCFM", "cmdKubik", "cmbLüfter",
+                                            "txtCFM"};
+    for (const std::string& next : order) {
+        driver->press(Key::Tab);
+        EXPECT_EQ(driver->focus(), next);
+    }
+    for (auto back = order.rbegin() + 1; back != order.rend(); ++back) {
+        driver->press(Key::ShiftTab);
+        EXPECT_EQ(driver->focus(), *back);
+    }
+    driver->press(Key::ShiftTab);
+    EXPECT_EQ(driver->focus(), "txtCFM");
+}
+
+TEST_F(FrmMainBehaviour, TabSelectsTheWholeEntry)
+{
+    driver->type("txtKubik", "15");
+    driver->press(Key::Tab);
+    driver->press(Key::Tab);
+    driver->press(Key::Tab);
+    driver->press(Key::Tab);
+    ASSERT_EQ(driver->focus(), "txtCFM");
+    driver->press(Key::Tab);
+    ASSERT_EQ(driver->focus(), "txtKubik");
+    driver->typeHere("7");
+    EXPECT_EQ(driver->text("txtKubik"), "7");
+}
+
+TEST_F(FrmMainBehaviour, F10OpensTheMenusFromTheKeyboard)
+{
+    driver->type("txtCFM", "12");
+    // Into the menus and out again: the box is as it was.
+    driver->press(Key::F10);
+    driver->press(Key::Escape);
+    driver->press(Key::Escape);
+    EXPECT_EQ(driver->focus(), "txtCFM");
+    EXPECT_EQ(driver->text("txtCFM"), "12");
+    EXPECT_TRUE(driver->isOpen());
+    // Datei's first item is Beenden.
+    driver->press(Key::F10);
+    driver->press(Key::Down);
+    driver->press(Key::Enter);
+    EXPECT_FALSE(driver->isOpen());
+}
+
+} // namespace

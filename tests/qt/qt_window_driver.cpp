@@ -1,0 +1,228 @@
+// The behaviour test's driver on Qt: the program's window on the offscreen platform, driven
+// with Qt's simulated keys and mouse clicks.
+#include "shell/frm_main.h"
+#include "tests/support/window_controls.h"
+#include "tests/support/window_driver.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/message_box.h"
+#include "toolkit/qt/native.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kDeadlineMs = 5000;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+toolkit::MessageIcon iconOf(const QMessageBox& box)
+{
+    switch (box.icon()) {
+    case QMessageBox::Warning:
+        return toolkit::MessageIcon::Warning;
+    case QMessageBox::Critical:
+        return toolkit::MessageIcon::Critical;
+    default:
+        return toolkit::MessageIcon::Information;
+    }
+}
+
+Qt::Key qtKey(Key key, Qt::KeyboardModifiers& modifiers)
+{
+    modifiers = Qt::NoModifier;
+    switch (key) {
+    case Key::Tab:
+        return Qt::Key_Tab;
+    case Key::ShiftTab:
+        modifiers = Qt::ShiftModifier;
+        return Qt::Key_Backtab;
+    case Key::F10:
+        return Qt::Key_F10;
+    case Key::Down:
+        return Qt::Key_Down;
+    case Key::Enter:
+        return Qt::Key_Return;
+    case Key::Escape:
+        return Qt::Key_Escape;
+    }
+    return Qt::Key_unknown;
+}
+
+class QtWindowDriver final : public WindowDriver {
+public:
+    QtWindowDriver()
+    {
+        toolkit::qt::watchMessageBoxes([this](QMessageBox& box) {
+            m_messages.push_back({box.windowTitle().toStdString(), box.text().toStdString(),
+                                  iconOf(box), static_cast<int>(box.buttons().size())});
+            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        });
+    }
+
+    ~QtWindowDriver() override { toolkit::qt::watchMessageBoxes({}); }
+
+    void open(const conversion::NumberFormat& format) override
+    {
+        m_form.reset();
+        m_form = std::make_unique<shell::frmMain>(format);
+        m_window = &m_form->window().native().window();
+        m_form->window().show();
+        if (!QTest::qWaitForWindowActive(m_window))
+            qFatal("frmMain did not become active");
+    }
+
+    bool isOpen() override { return m_window && m_window->isVisible(); }
+
+    void type(std::string_view control, std::string_view characters) override
+    {
+        QWidget* widget = find<QWidget>(control);
+        widget->setFocus(Qt::TabFocusReason);
+        if (auto* box = qobject_cast<QLineEdit*>(widget))
+            box->selectAll();
+        typeHere(characters);
+    }
+
+    void typeHere(std::string_view characters) override
+    {
+        testsupport::typeText(target(), fromUtf8(characters));
+    }
+
+    void press(Key key) override
+    {
+        Qt::KeyboardModifiers modifiers;
+        const Qt::Key qt = qtKey(key, modifiers);
+        QTest::keyClick(target(), qt, modifiers);
+        activateAgain();
+    }
+
+    void click(std::string_view control) override
+    {
+        const QString name = fromUtf8(control);
+        if (auto* button = m_window->findChild<QPushButton*>(name)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            activateAgain();
+            return;
+        }
+        auto* item = m_window->findChild<QAction*>(name);
+        auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+        if (!menu)
+            qFatal("no button and no menu item %s", qPrintable(name));
+        QMenuBar* bar = m_window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, kDeadlineMs))
+            qFatal("the menu of %s did not open", qPrintable(name));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        activateAgain();
+    }
+
+    void pickFan(std::string_view listText) override
+    {
+        auto* list = find<QComboBox>("cmbLüfter");
+        const int position = list->findText(fromUtf8(listText), Qt::MatchExactly);
+        if (position < 0)
+            qFatal("no fan %s in the list", std::string(listText).c_str());
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        if (!QTest::qWaitFor([view] { return view->isVisible(); }, kDeadlineMs))
+            qFatal("the fan list did not open");
+        const QRect item = view->visualRect(view->model()->index(position, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    }
+
+    std::string text(std::string_view control) override
+    {
+        QWidget* widget = find<QWidget>(control);
+        if (auto* list = qobject_cast<QComboBox*>(widget))
+            return list->currentText().toStdString();
+        return qobject_cast<QLineEdit*>(widget)->text().toStdString();
+    }
+
+    std::string focus() override
+    {
+        QWidget* focus = QApplication::focusWidget();
+        // The combo box's text part holds the focus on the combo's behalf.
+        if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
+            focus = focus->parentWidget();
+        if (!focus || focus->window() != m_window)
+            return {};
+        return focus->objectName().toStdString();
+    }
+
+    std::optional<MessageSeen> answerMessage() override
+    {
+        if (!QTest::qWaitFor([this] { return !m_messages.empty(); }, kDeadlineMs))
+            return std::nullopt;
+        MessageSeen seen = m_messages.front();
+        m_messages.pop_front();
+        return seen;
+    }
+
+    bool messageWaiting() override { return !m_messages.empty(); }
+
+private:
+    template <typename T> T* find(std::string_view name)
+    {
+        return testsupport::control<T>(m_window, std::string(name).c_str());
+    }
+
+    // An open menu takes the keys, else the control with the focus.
+    QWidget* target() const
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            return popup;
+        if (QWidget* focus = QApplication::focusWidget())
+            return focus;
+        return m_window;
+    }
+
+    // A window manager activates the window again once a message box is gone; the offscreen
+    // platform has none.
+    void activateAgain()
+    {
+        if (!isOpen() || QApplication::activeWindow() == m_window ||
+            QApplication::activePopupWidget() || QApplication::activeModalWidget())
+            return;
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window))
+            qFatal("frmMain did not become active again");
+    }
+
+    std::unique_ptr<shell::frmMain> m_form;
+    QMainWindow* m_window = nullptr;
+    std::deque<MessageSeen> m_messages;
+};
+
+} // namespace
+
+std::unique_ptr<WindowDriver> makeWindowDriver()
+{
+    return std::make_unique<QtWindowDriver>();
+}
+
+} // namespace testsupport
+
+// The application object lives as long as the tests run.
+int main(int argc, char* argv[])
+{
+    testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    toolkit::qt::setUpApplication(application);
+    return RUN_ALL_TESTS();
+}
