@@ -112,6 +112,42 @@ TEST_F(Win32Window, TextShrinksToFitItsBox)
     EXPECT_EQ(fontOf(), own) << "a short result is drawn in the box's own font";
 }
 
+TEST_F(Win32Window, HoldsTheMutexThatTellsTheInstallerItRuns)
+{
+    HANDLE running = OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\" VENTARION_APP_ID);
+    EXPECT_NE(running, nullptr) << "no mutex Local\\" VENTARION_APP_ID;
+    if (running)
+        CloseHandle(running);
+}
+
+TEST_F(Win32Window, LaysItselfOutAgainAtAnotherDpi)
+{
+    HWND window = driver.window().hwnd;
+    const UINT dpi = toolkit::win32::dpiOf(window);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    // As Windows tells a per-monitor aware window that moved to a screen of 1.5 times the DPI.
+    const UINT larger = dpi * 3 / 2;
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(larger, larger),
+                 reinterpret_cast<LPARAM>(&frame));
+    driver.settle();
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_NEAR(client.right, toolkit::win32::twipsToPixels(5580, larger), 1);
+    EXPECT_NEAR(client.bottom, toolkit::win32::twipsToPixels(4500, larger), 1);
+    RECT entry;
+    GetWindowRect(driver.control("txtCFM"), &entry);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&entry), 2);
+    EXPECT_NEAR(entry.left, toolkit::win32::twipsToPixels(360, larger), 1);
+    EXPECT_NEAR(entry.top, toolkit::win32::twipsToPixels(1440, larger), 1);
+    EXPECT_NEAR(entry.right - entry.left, toolkit::win32::twipsToPixels(1455, larger), 1);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(driver.control("txtCFM"), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -static_cast<LONG>(11.25 * larger / 72.0 + 0.5))
+        << "Tahoma 11.25 pt at " << larger << " dpi";
+}
+
 // Takes the clipboard with a promise of text that it never keeps: its thread stops
 // answering window messages.
 DWORD WINAPI deafOwner(void* ready)

@@ -33,6 +33,7 @@ endforeach()
 # The About box names the maker's address and web site as the build defines them.
 target_compile_definitions(frm_main_behaviour_test PRIVATE VENTARION_EMAIL="${VENTARION_EMAIL}"
                                                            VENTARION_HOMEPAGE="${VENTARION_HOMEPAGE}")
+target_compile_definitions(win32_window_test PRIVATE VENTARION_APP_ID="${VENTARION_APP_ID}")
 # A screen reader's side: oleacc's AccessibleObjectFromWindow.
 target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
 
