@@ -196,6 +196,16 @@ TEST_F(Win32Window, PasteFromAClipboardOwnerThatNeverAnswersGivesUpWithinTwoSeco
     const ULONGLONG waited = GetTickCount64() - started;
     EXPECT_LE(waited, 2500u) << "the window answered again after " << waited << " ms";
     EXPECT_EQ(driver.text("txtCFM"), "12") << "the paste inserts nothing";
+    // The fan list's text part alike.
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(driver.control("cmbLüfter"), &parts));
+    SetFocus(parts.hwndItem);
+    const ULONGLONG listStarted = GetTickCount64();
+    driver.key(VK_INSERT, {VK_SHIFT});
+    const ULONGLONG listWaited = GetTickCount64() - listStarted;
+    EXPECT_LE(listWaited, 2500u) << "the window answered again after " << listWaited << " ms";
+    EXPECT_EQ(driver.text("cmbLüfter"), "Lüfter auswählen...");
     TerminateThread(owner, 0);
     CloseHandle(owner);
     CloseHandle(ready);

@@ -107,6 +107,23 @@ LRESULT CALLBACK textBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
     return DefSubclassProc(edit, message, wParam, lParam);
 }
 
+constexpr UINT_PTR kTextPartSubclass = 3;
+
+// The fan list's text part: its pastes get the same deadline as a text box's.
+LRESULT CALLBACK textPartProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR)
+{
+    const bool shiftInsert = message == WM_KEYDOWN && wParam == VK_INSERT &&
+                             GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
+    if (message == WM_PASTE || shiftInsert) {
+        win32::pasteWithDeadline(edit);
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(edit, textPartProc, kTextPartSubclass);
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
 HWND focusTarget(const Control::Native& native)
 {
     return native.edit ? native.edit : native.hwnd;
@@ -203,6 +220,8 @@ Control::Control(std::string name, std::unique_ptr<Native> native)
     if (m_native->kind == ControlKind::TextBox)
         SetWindowSubclass(m_native->hwnd, textBoxProc, kTextBoxSubclass,
                           reinterpret_cast<DWORD_PTR>(m_native.get()));
+    if (m_native->edit)
+        SetWindowSubclass(m_native->edit, textPartProc, kTextPartSubclass, 0);
 }
 
 Control::~Control() = default;
