@@ -1,7 +1,7 @@
 // A failure that nothing expected ends the program with its German report and status 1,
 // whether it escapes a handler of the window or happens on a thread of its own. A watcher
 // thread reads the report as the user sees it and answers it.
-//   failure_report_test.exe handler|thread
+//   failure_report_test.exe handler|thread|crash
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/win32/native.h"
@@ -67,9 +67,19 @@ int main(int argc, char** argv)
         window.setTabOrder({&button});
         window.show();
         PostMessageW(button.native().hwnd, BM_CLICK, 0, 0);
-    } else {
+    } else if (std::strcmp(argv[1], "thread") == 0) {
         window.show();
         std::thread([] { throw std::runtime_error("Testfehler im Faden"); }).detach();
+    } else {
+        // A fault that is no C++ exception: a write through a null pointer.
+        window.show();
+        CloseHandle(CreateThread(
+            nullptr, 0,
+            [](void* target) -> DWORD {
+                *static_cast<volatile int*>(target) = 1;
+                return 0;
+            },
+            nullptr, 0, nullptr));
     }
     const int status = app.exec();
     std::printf("exec returned %d\n", status);

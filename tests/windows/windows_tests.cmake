@@ -52,15 +52,18 @@ foreach(settings en_US de_CH de_DE)
         TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 
-# A failure in a handler and one on a thread of its own: the German report, then status 1.
+# A failure in a handler, one on a thread of its own and a crash: the German report, then
+# status 1.
 add_executable(failure_report_test windows/failure_report_test.cpp)
 target_link_libraries(failure_report_test PRIVATE toolkit)
 ventarion_warnings(failure_report_test)
-foreach(mode handler thread)
+foreach(mode handler thread crash)
     if(mode STREQUAL "handler")
         set(detail "Testfehler im Handler")
-    else()
+    elseif(mode STREQUAL "thread")
         set(detail "Testfehler im Faden")
+    else()
+        set(detail "Ausnahme 0xC0000005")
     endif()
     add_test(NAME failure_report_in_${mode}
              COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_CROSSCOMPILING_EMULATOR}
@@ -92,7 +95,8 @@ set_tests_properties(windows_smoke PROPERTIES LABELS "windows;gui" TIMEOUT 180)
 # The window tests share the prefix's one desktop, where only one window can be active: two
 # at once would take the focus from each other.
 set_tests_properties(frm_main_behaviour_test win32_window_test failure_report_in_handler
-                     failure_report_in_thread PROPERTIES RESOURCE_LOCK wine_desktop)
+                     failure_report_in_thread failure_report_in_crash
+                     PROPERTIES RESOURCE_LOCK wine_desktop)
 
 # Every test of the folder runs in the prefix, also those defined after this file is read.
 function(ventarion_every_test_in_the_prefix)
