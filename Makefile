@@ -101,13 +101,14 @@ screenshot:
 clean:
 	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR) build-deb $(WINDOWS_DIR)
 
-# Windows: a static Qt for MinGW-w64 (built once, kept in the user's cache), the cross build
-# into build-windows/, its tests under Wine and the packages (NSIS installer and ZIP).
+# Windows: the native program cross-built with MinGW-w64 into build-windows/, its tests under
+# Wine and the packages (NSIS installer and ZIP). It needs no Qt.
 WINDOWS_DIR ?= build-windows
-# What `make windows` adds to the tests' packages, whose tests it runs under Wine as well.
-WINDOWS_PACKAGES := $(TEST_PACKAGES) g++-mingw-w64-x86-64-posix wine64 wine nsis python3-pefile ninja-build \
-	imagemagick tesseract-ocr tesseract-ocr-eng
-HOST_CMAKE_DIR = /usr/lib/$(shell dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x86_64-linux-gnu)/cmake
+# The cross compilers, Wine and NSIS, and what the Windows tests use to read the program file
+# and its window (pefile, an X server, xdotool, OCR) and to build Googletest from source.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+	binutils-mingw-w64-x86-64 wine64 wine nsis libgtest-dev python3 python3-pefile \
+	xvfb xauth xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng clang-format
 
 windows: windows-build
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
@@ -115,17 +116,14 @@ windows: windows-build
 	@ls -l $(WINDOWS_DIR)/bin/ventarion.exe $(WINDOWS_DIR)/ventarion_*_win64.*
 
 windows-build:
-	$(MAKE) deps EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
-	qt=$$(sh packaging/windows/build-qt.sh) && \
+	$(MAKE) deps RUN_PACKAGES= EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
-		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/toolchain-mingw64.cmake \
-		-DCMAKE_PREFIX_PATH="$$qt" -DCMAKE_FIND_ROOT_PATH="$$qt" \
-		-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=$(HOST_CMAKE_DIR) $(CMAKE_FLAGS)
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/toolchain-mingw64.cmake $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # The Windows program's start-up under Wine against a plain Win32 window with the same
 # controls, in alternating pairs, and the size of the program file as shipped.
-BENCH_WINDOWS_PAIRS ?= 10
+BENCH_WINDOWS_PAIRS ?= 12
 bench-windows:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
 	$(MAKE) windows-build CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"

@@ -1,18 +1,10 @@
 /* The floor for start-up on Windows: a plain Win32 window with Ventarion's controls at their
  * places (heading, two rows of entry box, result box and button, notes, the fan list and the
- * menu bar), in Tahoma, and nothing else. It imports d3d11 and d3d9, as the Qt program does,
- * without using them, so that both pay for loading the same libraries. */
+ * menu bar), in Tahoma, and nothing else. It imports only what it uses. */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <d3d11.h>
-#include <d3d9.h>
-
 #include <stdio.h>
-
-/* Keeps the imports in the program file. */
-typedef void (*Import)(void);
-Import volatile kGraphicsImports[] = {(Import)D3D11CreateDevice, (Import)Direct3DCreate9};
 
 enum { kBeenden = 1, kAbout = 2 };
 

@@ -10,20 +10,28 @@ bench=$2
 pairs=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-program=$build/bin/ventarion.exe
-baseline=$build/bench/win32_window.exe
 export WINEPREFIX="$build/bench/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 stripped=$(mktemp -d)
 trap 'rm -rf "$stripped"; wineserver -k 2>/dev/null || :' EXIT
+
+# Both programs as they ship: stripped, as CPack installs them.
+for exe in "$build/bin/ventarion.exe" "$build/bench/win32_window.exe"; do
+    x86_64-w64-mingw32-strip -o "$stripped/${exe##*/}" "$exe"
+done
+program=$stripped/ventarion.exe
+baseline=$stripped/win32_window.exe
 
 # The prefix shows windows on this display; its server stays up between the starts.
 sh "$here/../tests/windows/wine-prefix.sh" "$WINEPREFIX" x11
 "$bench" "$pairs" "$baseline" "$program" wine
 
-for exe in "$program" "$baseline"; do
-    x86_64-w64-mingw32-strip -o "$stripped/${exe##*/}" "$exe"
-done
 size() { stat -c %s "$1"; }
 echo
-echo "program file as shipped: ventarion.exe $(size "$stripped/ventarion.exe") bytes," \
-     "win32_window.exe $(size "$stripped/win32_window.exe") bytes"
+echo "program file as shipped: ventarion.exe $(size "$program") bytes," \
+     "win32_window.exe $(size "$baseline") bytes"
+# The installer, where `make windows` (cpack) has made it.
+for installer in "$build"/ventarion_*_win64.exe; do
+    if [ -e "$installer" ]; then
+        echo "installer: ${installer##*/} $(size "$installer") bytes"
+    fi
+done

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Checks ventarion.exe as Windows sees it: the version record, the application manifest and
 the icons that Explorer shows, the GUI subsystem, that it needs no DLL but Windows' own, and
-which Qt plugins it links.
+that the Windows versions its manifest names are exactly those that have every function it
+imports.
 
-    check_exe.py EXE [NM]
+    check_exe.py EXE
 """
 import struct
-import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 import zlib
@@ -15,19 +15,49 @@ import pefile
 
 from wintest import Checks
 
-# Windows' own DLLs that a static Qt program may import (case-insensitive).
+# Windows' own DLLs that a native Win32 program may import (case-insensitive); no graphics
+# devices (d3d9, d3d11, dxgi), which a window of GDI controls never uses.
 WINDOWS_DLLS = {
-    "advapi32.dll", "authz.dll", "comdlg32.dll", "crypt32.dll", "d3d11.dll", "d3d9.dll",
-    "dwmapi.dll", "dwrite.dll", "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
-    "mpr.dll", "msvcrt.dll", "netapi32.dll", "ole32.dll", "oleaut32.dll", "rpcrt4.dll",
-    "setupapi.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "userenv.dll", "uxtheme.dll",
-    "version.dll", "winmm.dll", "ws2_32.dll", "wtsapi32.dll", "d3d12.dll", "dcomp.dll",
-    "bcrypt.dll", "ntdll.dll", "secur32.dll", "winspool.drv", "oleacc.dll", "uiautomationcore.dll",
-    "shcore.dll",
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
+    "msvcrt.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll", "shell32.dll", "shlwapi.dll",
+    "user32.dll", "uxtheme.dll", "version.dll", "shcore.dll",
 }
 # Windows' API sets, which its loader maps onto its own DLLs.
 API_SET_PREFIX = "api-ms-win-"
-WANTED_PLUGINS = {"QWindowsIntegrationPlugin", "QWindowsVistaStylePlugin"}
+
+# The supported versions, oldest first, as the manifest names them.
+VERSIONS = ["Windows 7", "Windows 8", "Windows 8.1", "Windows 10 and 11"]
+# Functions and DLLs that came after Windows 7, by the version that brought them. The program
+# calls these only through GetProcAddress; an import of one would keep it from starting on
+# the versions before.
+NEWER_FUNCTIONS = {
+    "Windows 8": {
+        "GetSystemTimePreciseAsFileTime", "WaitOnAddress", "WakeByAddressSingle",
+        "WakeByAddressAll", "CreateFile2", "GetCurrentPackageFullName", "GetCurrentPackageId",
+        "PrefetchVirtualMemory", "RoInitialize", "RoUninitialize", "WindowsCreateString",
+        "SetDefaultDllDirectories", "AddDllDirectory", "RemoveDllDirectory",
+        "CreateFileMappingFromApp", "GetPointerType", "InitializeTouchInjection",
+        "GetOverlappedResultEx", "GetFirmwareType",
+    },
+    "Windows 8.1": {
+        "GetDpiForMonitor", "SetProcessDpiAwareness", "GetProcessDpiAwareness",
+        "GetScaleFactorForMonitor", "PhysicalToLogicalPointForPerMonitorDPI",
+        "LogicalToPhysicalPointForPerMonitorDPI",
+    },
+    "Windows 10 and 11": {
+        "GetDpiForWindow", "GetDpiForSystem", "AdjustWindowRectExForDpi",
+        "SetProcessDpiAwarenessContext", "SetThreadDpiAwarenessContext",
+        "GetThreadDpiAwarenessContext", "GetWindowDpiAwarenessContext",
+        "AreDpiAwarenessContextsEqual", "EnableNonClientDpiScaling", "GetSystemMetricsForDpi",
+        "SystemParametersInfoForDpi", "GetDpiForShellUIComponent", "SetThreadDescription",
+        "GetThreadDescription",
+    },
+}
+NEWER_DLLS = {
+    "shcore.dll": "Windows 8.1", "api-ms-win-core-synch-l1-2-0.dll": "Windows 8",
+    "api-ms-win-core-winrt-l1-1-0.dll": "Windows 8", "d3d12.dll": "Windows 10 and 11",
+    "dcomp.dll": "Windows 8",
+}
 
 # The manifest's supportedOS entries, by the Windows version they name.
 SUPPORTED_OS = {
@@ -236,29 +266,59 @@ def check_icons(pe):
 
 def check_manifest(pe):
     """The manifest tells Windows which versions the program knows, that it scales its
-    window itself per monitor, as Qt does, and that it needs no elevation."""
+    window itself per monitor, that it draws with the common controls of version 6 and that
+    it needs no elevation; returns the supportedOS ids it names."""
     manifests = resources(pe, RT_MANIFEST)
     if not check(1 in manifests, "an application manifest (RT_MANIFEST 1)", sorted(manifests)):
-        return
+        return set()
     try:
         root = ElementTree.fromstring(manifests[1])
     except ElementTree.ParseError as error:
         check.fail(f"expected a manifest in XML, saw {error}")
-        return
+        return set()
     known = {node.get("Id").lower() for node in root.iter(COMPATIBILITY + "supportedOS")}
-    for system, guid in SUPPORTED_OS.items():
-        check(guid in known, f"supportedOS {system} {guid}", sorted(known))
     awareness = [node.text for node in root.iter(SETTINGS_2016 + "dpiAwareness")]
     check(awareness == ["PerMonitorV2"], "dpiAwareness PerMonitorV2", awareness)
     aware = [node.text for node in root.iter(SETTINGS_2005 + "dpiAware")]
     check(aware == ["true/pm"], "dpiAware true/pm for Windows before 10", aware)
     levels = [node.get("level") for node in root.iter(ASM_V3 + "requestedExecutionLevel")]
     check(levels == ["asInvoker"], "requestedExecutionLevel asInvoker", levels)
+    controls = [node.get("version") for node in root.iter("{urn:schemas-microsoft-com:asm.v1}"
+                                                          "assemblyIdentity")
+                if node.get("name") == "Microsoft.Windows.Common-Controls"]
+    check(controls == ["6.0.0.0"], "the common controls of version 6 (the system's look)",
+          controls)
+    return known
+
+
+def check_versions(pe, named):
+    """The oldest version that has every imported function, and the manifest's list from
+    there on: neither a version the program cannot start on nor one left out."""
+    oldest = VERSIONS[0]
+    needs = []
+    for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []):
+        dll = entry.dll.decode().lower()
+        if dll in NEWER_DLLS:
+            needs.append((NEWER_DLLS[dll], dll))
+        for function in entry.imports:
+            name = function.name.decode() if function.name else ""
+            for version, functions in NEWER_FUNCTIONS.items():
+                if name in functions:
+                    needs.append((version, f"{dll}!{name}"))
+    for version, what in needs:
+        if VERSIONS.index(version) > VERSIONS.index(oldest):
+            oldest = version
+    print("oldest Windows with every import:", oldest, needs or "")
+    expected = {SUPPORTED_OS[v] for v in VERSIONS[VERSIONS.index(oldest):]}
+    check(named == expected,
+          f"the manifest to name {VERSIONS[VERSIONS.index(oldest):]}, the versions with every "
+          "function the program imports",
+          sorted(v for v, guid in SUPPORTED_OS.items() if guid in named))
+    check(not needs, "no import of a function newer than Windows 7", needs)
 
 
 def main():
     exe = sys.argv[1]
-    nm = sys.argv[2] if len(sys.argv) > 2 else ""
     pe = pefile.PE(exe)
 
     check(pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"],
@@ -284,7 +344,7 @@ def main():
     check(translations == ["0x0407 0x04b0"], "translation 0x0407, code page 1200", translations)
 
     check_icons(pe)
-    check_manifest(pe)
+    check_versions(pe, check_manifest(pe))
 
     imports = sorted(entry.dll.decode().lower() for entry in
                      getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) +
@@ -296,15 +356,6 @@ def main():
     print(f"{exe}: {len(pe.__data__)} bytes, subsystem {pe.OPTIONAL_HEADER.Subsystem}")
     print("version record:", ", ".join(f"{k}={v}" for k, v in sorted(record.items())))
     print("imports:", " ".join(imports))
-
-    if nm:
-        symbols = subprocess.run([nm, "--defined-only", exe], capture_output=True, text=True,
-                                 check=True).stdout
-        plugins = sorted({line.rsplit("qt_static_plugin_", 1)[1].rstrip("v")
-                          for line in symbols.splitlines() if "qt_static_plugin_" in line})
-        print("static Qt plugins:", " ".join(plugins))
-        missing = WANTED_PLUGINS - set(plugins)
-        check(not missing, f"the plugins {sorted(WANTED_PLUGINS)} linked", plugins)
 
     return check.report()
 

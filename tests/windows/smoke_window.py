@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Runs the real program under Wine on an X display (Xvfb), with Qt's windows platform, and
-uses it as a person would: the window opens with its caption at its client size, "100" and
-Berechne give "170", and Datei > Beenden ends it with status 0; no OpenGL library is in its
-process (its window draws without a GPU device). Then at 120 and 144 dpi its texts are
-whole: the heading's hyphen, the note's "1-Stelle" and a row of digits. Reads the texts from
-screenshots, which stay in WORK_DIR to be looked at.
+"""Runs the real program under Wine on an X display (Xvfb) and uses it as a person would: the
+window opens with its caption at its client size below its menu bar, its child windows are
+Windows' own EDIT, BUTTON, COMBOBOX and STATIC controls at their places, in their tab order,
+"100" and Berechne give "170", and Datei > Beenden ends it with status 0; no OpenGL library is
+in its process. Then at 120 and 144 dpi the same, and its texts are whole: the heading's
+hyphen, the note's "1-Stelle" and a row of digits. Reads the controls through Windows
+(window_probe) and the drawn texts from screenshots, which stay in WORK_DIR to be looked at.
 
     smoke_window.py EXE WINDOW_PROBE WORK_DIR WINE_PREFIX_SCRIPT
 """
@@ -21,6 +22,30 @@ CAPTION = "Ventarion 1.2a - Brisholm Software"
 # The client area below the menu bar, in pixels at 96 dpi (15 twips a pixel).
 CLIENT_WIDTH, CLIENT_HEIGHT = 5580 // 15, 4500 // 15
 TWIPS = 15
+WS_TABSTOP, WS_DISABLED = 0x00010000, 0x08000000
+HEADING = ("Ventarion - CFM zu m³/h und umgekehrt. Jeweils in die linke Box die Werte eintragen. "
+           "In der rechten Box erfolgt beim klicken auf die Taste \"Berechne\" die Umrechnung.")
+INFO = ("Alle Werte sind gerundet und können daher in einigen Fällen eine um 1-Stelle "
+        "abweichendes Ergebnis darstellen.")
+# The main window's child windows as the program creates them: class, place in twips (no
+# size where the control takes its caption's size), text, and whether Tab stops there.
+CHILDREN = [
+    ("Static", (240, 240, 5085, 675), HEADING, False),
+    ("Static", (1080, 1080, None, None), "CFM zu m³/h", False),
+    ("Edit", (360, 1440, 1455, 390), "0", True),
+    ("Edit", (2040, 1440, 1455, 390), "0", False),
+    ("Button", (3720, 1440, 1335, 495), "Berechne", True),
+    ("Static", (1080, 2040, None, None), "m³/h zu CFM", False),
+    ("Edit", (360, 2400, 1455, 390), "0", True),
+    ("Edit", (2040, 2400, 1455, 390), "0", False),
+    ("Button", (3720, 2400, 1335, 495), "Berechne", True),
+    ("Static", (360, 3000, 4965, 435), INFO, False),
+    ("Static", (360, 3600, None, None), "Vorgespeicherte Werte", False),
+    ("ComboBox", (360, 3840, 3135, 315), "Lüfter auswählen...", True),
+    ("Static", (360, 4200, None, None), "Alle Leistungsdaten sind Herstellerangaben.", False),
+]
+# Tab visits the entry boxes, then the buttons, then the fan list: by their places.
+TAB_ORDER = [(360, 1440), (360, 2400), (3720, 1440), (3720, 2400), (360, 3840)]
 
 exe, probe, work, prefix_script = sys.argv[1:5]
 prefix = os.path.join(work, "wine")
@@ -111,17 +136,70 @@ def start_program(env, name):
     check(found.returncode == 0, f"an X window named {CAPTION!r}", found.stdout)
     report = run(env, "wine", probe, CAPTION, "20").stdout
     print(report.strip())
-    return app, dict(line.split(" ", 1) for line in report.splitlines() if " " in line)
+    children = []
+    for line in report.splitlines():
+        if line.startswith("child "):
+            fields = line.split(" ", 7)
+            children.append((fields[1], tuple(map(int, fields[2:6])), int(fields[6], 16),
+                             fields[7] if len(fields) > 7 else ""))
+    fields = dict(line.split(" ", 1) for line in report.splitlines()
+                  if " " in line and not line.startswith("child "))
+    return app, fields, children
+
+
+def check_window(fields, children, dpi):
+    """The client area at its size below the menu bar, the fixed frame, and the child windows
+    as the program made them; returns the client area's and the menu bar's places."""
+    scale = dpi / 96
+    width, height = map(int, fields.get("client", "0 0").split())
+    check(abs(width - CLIENT_WIDTH * scale) <= 1 and abs(height - CLIENT_HEIGHT * scale) <= 1,
+          f"at {dpi} dpi a client area of {CLIENT_WIDTH * scale:g} x {CLIENT_HEIGHT * scale:g}",
+          (width, height))
+    x, y = map(int, fields.get("origin", "0 0").split())
+    frame = tuple(map(int, fields.get("frame", "0 0 0 0").split()))
+    # Between the frame's top and the client area: the title bar and one line of menu bar.
+    bar = (frame[0], frame[1], frame[2], y - frame[1])
+    check(30 * scale <= bar[3] <= 70 * scale,
+          f"at {dpi} dpi a title bar and one line of menu bar above the client area",
+          (frame, (x, y)))
+    style = int(fields.get("style", "0"), 16)
+    # WS_SYSMENU with the close box; no WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX.
+    check(style & 0x00080000 and not style & 0x00070000,
+          "a fixed frame with the close box only", hex(style))
+
+    seen = [(kind, place, text, bool(style & WS_TABSTOP) and not style & WS_DISABLED)
+            for kind, place, style, text in children]
+    check(len(seen) == len(CHILDREN), f"{len(CHILDREN)} child windows",
+          [(kind, text) for kind, _, text, _ in seen])
+    pixels = lambda twips: round(twips * scale / TWIPS)
+    for expected in CHILDREN:
+        kind, place, text, stop = expected
+        want = [pixels(v) if v is not None else None for v in place]
+        match = [child for child in seen if child[0].lower() == kind.lower() and
+                 all(w is None or abs(w - v) <= (2 if i == 3 else 1)
+                     for i, (w, v) in enumerate(zip(want, child[1])))]
+        check(match, f"at {dpi} dpi a {kind} at {want} px", [c[:2] for c in seen
+                                                                if c[0].lower() == kind.lower()])
+        if match:
+            check(match[0][2] == text, f"the {kind} at {want} to hold {text!r}", match[0][2])
+            check(match[0][3] == stop, f"the {kind} at {want} {'' if stop else 'not '}a tab stop",
+                  match[0][3])
+    stops = [(round(place[0] * TWIPS / scale), round(place[1] * TWIPS / scale))
+             for _, place, _, stop in seen if stop]
+    check(all(abs(a - c) <= 15 and abs(b - d) <= 15 for (a, b), (c, d) in zip(stops, TAB_ORDER))
+          and len(stops) == len(TAB_ORDER), "the tab stops in the order " + str(TAB_ORDER), stops)
+    return (x, y), bar
 
 
 def check_hyphens(env, shot, origin, dpi):
     """The first line of the heading and the second of the note, 8.25 pt texts, read back with
     their hyphens: "Ventarion - CFM" and "um 1-Stelle"."""
     scale = dpi / 96
+    # A little wider than the labels, whose text starts at their left edge.
     heading = read_text(env, shot, origin, (240, 240, 5085, 210), f"lblMain-{dpi}dpi", scale,
-                        inset=0, digits=False)
+                        inset=-3, digits=False)
     note = read_text(env, shot, origin, (360, 3140, 4965, 240), f"lblInfo-{dpi}dpi", scale,
-                     inset=0, digits=False)
+                     inset=-3, digits=False)
     print(f"{dpi} dpi: the heading reads {heading!r}, the note {note!r}")
     check(heading.startswith("Ventarion - CFM"),
           f"the heading at {dpi} dpi to begin 'Ventarion - CFM'", heading)
@@ -132,16 +210,10 @@ def check_texts_at(env, dpi):
     """At DPI, the heading's hyphen, the note's "1-Stelle" and a row of typed digits read
     back whole: with strokes or hyphens lost, OCR reads other characters."""
     set_dpi(env, dpi)
-    app, fields = start_program(env, f"ventarion-{dpi}dpi")
+    app, fields, children = start_program(env, f"ventarion-{dpi}dpi")
     try:
         scale = dpi / 96
-        width, height = map(int, fields.get("client", "0 0").split())
-        x, y = map(int, fields.get("origin", "0 0").split())
-        menu_bar = height - round(CLIENT_HEIGHT * scale)
-        check(abs(width - CLIENT_WIDTH * scale) <= 2 and 15 <= menu_bar <= 60,
-              f"at {dpi} dpi a client area {scale} times as large under a menu bar",
-              (width, height))
-        origin = (x, y + menu_bar)
+        origin, _ = check_window(fields, children, dpi)
         entry = (360, 1440, 1455, 390)  # txtCFM
         run(env, "xdotool", "mousemove", str(origin[0] + round((360 + 1455 // 2) * scale / TWIPS)),
             str(origin[1] + round((1440 + 390 // 2) * scale / TWIPS)), "click", "1")
@@ -174,28 +246,20 @@ def main():
         subprocess.run(["sh", prefix_script, prefix, "x11"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                        timeout=120)
-        app, fields = start_program(env, "ventarion")
-        # The window draws with the raster engine: no GPU device, and so none of Wine's
-        # OpenGL in the process (Wine's loader becomes the program's process).
+        app, fields, children = start_program(env, "ventarion")
+        # The window draws with GDI: none of Wine's OpenGL in the process (Wine's loader
+        # becomes the program's process).
         with open(f"/proc/{app.pid}/maps") as maps:
             gl = sorted({line.split()[-1].rsplit("/", 1)[-1] for line in maps
                          if re.search(r"libLLVM|swrast_dri|libGLX?_mesa", line)})
         check(not gl, "no OpenGL libraries in the process once its window is up", gl)
         check(fields.get("caption") == CAPTION, f"the caption {CAPTION!r}", fields.get("caption"))
-        width, height = map(int, fields.get("client", "0 0").split())
-        menu_bar = height - CLIENT_HEIGHT
-        check(width == CLIENT_WIDTH and 15 <= menu_bar <= 40,
-              f"a client area of {CLIENT_WIDTH} x {CLIENT_HEIGHT} under a menu bar",
-              (width, height))
-        style = int(fields.get("style", "0"), 16)
-        # WS_SYSMENU with the close box; no WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX.
-        check(style & 0x00080000 and not style & 0x00070000,
-              "a fixed frame with the close box only", hex(style))
-        x, y = map(int, fields.get("origin", "0 0").split())
-        origin = (x, y + menu_bar)
-        # Centred on the 1024 x 768 screen, give or take the title bar.
+        origin, bar = check_window(fields, children, 96)
+        x, y = origin
+        width, height = CLIENT_WIDTH, CLIENT_HEIGHT
+        # Centred on the 1024 x 768 screen, give or take the title bar and the menu bar.
         centre = (x + width // 2, y + height // 2)
-        check(abs(centre[0] - 512) <= 4 and abs(centre[1] - 384) <= 20,
+        check(abs(centre[0] - 512) <= 4 and abs(centre[1] - 384) <= 30,
               "the window centred on the screen", centre)
 
         def click(left, top, w, h):
@@ -230,10 +294,9 @@ def main():
               popups(env))
 
         # Datei, then its only item Beenden, found by their texts.
-        menu_bar_area = (x, y, width, menu_bar)
-        datei = until(lambda: find_word(env, menu_bar_area, "Datei", "smoke-menu-bar"), 10)
+        datei = until(lambda: find_word(env, bar, "Datei", "smoke-menu-bar"), 10)
         check(datei, "the menu bar to show Datei", datei)
-        click_at(env, datei or (x + 18, y + menu_bar // 2))
+        click_at(env, datei or (bar[0] + 18, bar[1] + bar[3] // 2))
         menu = until(lambda: popups(env), 10)
         check(menu, "Datei to open its menu", menu)
         beenden = menu and until(lambda: find_word(env, menu[0], "Beenden", "smoke-menu"),

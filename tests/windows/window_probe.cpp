@@ -1,6 +1,8 @@
 // Finds a top-level window by its caption and reports it as Windows sees it: its caption,
-// its client size, where its client area lies on the screen and its window styles, and then
-// where the other visible top-level windows of its program lie (its open menus and lists).
+// its client size, where its frame and its client area lie on the screen and its window
+// styles; then its child windows in their Z order (the order Tab visits them), each with its
+// class, place in the client area, styles and text; and where the other visible top-level
+// windows of its program lie (its open menus and lists).
 //   window_probe.exe CAPTION [SECONDS]
 #include <windows.h>
 
@@ -56,6 +58,27 @@ int main(int argc, char** argv)
     printf("client %ld %ld\n", client.right - client.left, client.bottom - client.top);
     printf("origin %ld %ld\n", origin.x, origin.y);
     printf("style 0x%08lx\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+    RECT frame;
+    GetWindowRect(window, &frame);
+    printf("frame %ld %ld %ld %ld\n", frame.left, frame.top, frame.right - frame.left,
+           frame.bottom - frame.top);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        wchar_t text[512] = {};
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(child, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 2000, &copied);
+        RECT place;
+        GetWindowRect(child, &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        char className[256];
+        WideCharToMultiByte(CP_UTF8, 0, name, -1, className, sizeof className, nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+        printf("child %s %ld %ld %ld %ld 0x%08lx %s\n", className, place.left, place.top,
+               place.right - place.left, place.bottom - place.top,
+               static_cast<unsigned long>(GetWindowLongW(child, GWL_STYLE)), utf8);
+    }
     Owner owner{window, 0};
     GetWindowThreadProcessId(window, &owner.process);
     EnumWindows(reportPopup, reinterpret_cast<LPARAM>(&owner));

@@ -16,23 +16,62 @@ add_test(NAME wine_stop
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows TIMEOUT 120)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows TIMEOUT 30)
 
-# The offscreen platform for the window tests; the program has the windows one. Run once the
-# whole folder is read, so that it reaches every test program, wherever it is defined.
-function(ventarion_offscreen_for_window_tests)
-    get_directory_property(targets BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-        get_target_property(libraries ${target} LINK_LIBRARIES)
-        if("Qt6::Test" IN_LIST libraries)
-            qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
-        endif()
-    endforeach()
-endfunction()
-cmake_language(DEFER CALL ventarion_offscreen_for_window_tests)
+# The window as a person uses it, driven with window messages (win32_window_driver.cpp): the
+# behaviour that both toolkits share (frm_main_behaviour_test.cpp, which the Qt build runs
+# with its own driver), and what only the Win32 window has.
+add_library(win32_window_driver STATIC windows/win32_window_driver.h windows/win32_window_driver.cpp)
+target_link_libraries(win32_window_driver PUBLIC shell)
+ventarion_warnings(win32_window_driver)
+foreach(test frm_main_behaviour_test windows/win32_window_test)
+    get_filename_component(name ${test} NAME)
+    add_executable(${name} ${test}.cpp)
+    target_link_libraries(${name} PRIVATE win32_window_driver GTest::gtest_main)
+    ventarion_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
+# A screen reader's side: oleacc's AccessibleObjectFromWindow.
+target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
 
-find_program(VENTARION_MINGW_NM x86_64-w64-mingw32-nm)
+# The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
+# its own: the services that wineboot and earlier tests left running would rewrite the
+# prefix's regional format with their own settings.
+add_executable(regional_start_test windows/regional_start_test.cpp)
+target_link_libraries(regional_start_test PRIVATE win32_window_driver GTest::gtest_main)
+ventarion_warnings(regional_start_test)
+foreach(settings en_US de_CH de_DE)
+    add_test(NAME start_in_${settings}
+             COMMAND sh -c "WINEPREFIX='${VENTARION_WINE_PREFIX}' wineserver -k || :
+                 exec '${CMAKE_CROSSCOMPILING_EMULATOR}' '$<TARGET_FILE:regional_start_test>'")
+    set_tests_properties(start_in_${settings} PROPERTIES
+        ENVIRONMENT "LC_ALL=${settings}.UTF-8;LANG=${settings}.UTF-8" LABELS gui RUN_SERIAL TRUE
+        TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
+
+# A failure in a handler, one on a thread of its own and a crash: the German report, then
+# status 1.
+add_executable(failure_report_test windows/failure_report_test.cpp)
+target_link_libraries(failure_report_test PRIVATE toolkit)
+ventarion_warnings(failure_report_test)
+foreach(mode handler thread crash)
+    if(mode STREQUAL "handler")
+        set(detail "Testfehler im Handler")
+    elseif(mode STREQUAL "thread")
+        set(detail "Testfehler im Faden")
+    else()
+        set(detail "Ausnahme 0xC0000005")
+    endif()
+    add_test(NAME failure_report_in_${mode}
+             COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_CROSSCOMPILING_EMULATOR}
+                     -DPROGRAM=$<TARGET_FILE:failure_report_test> -DMODE=${mode}
+                     "-DDETAIL=${detail}" -P ${VENTARION_WINE_TESTS}/check_failure_report.cmake)
+    set_tests_properties(failure_report_in_${mode} PROPERTIES LABELS gui
+                                                   TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
+
 add_test(NAME windows_program_file
          COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"
-                 $<TARGET_FILE:ventarion> "${VENTARION_MINGW_NM}")
+                 $<TARGET_FILE:ventarion>)
 set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 120)
 
 add_executable(file_holder windows/file_holder.cpp)
@@ -51,6 +90,12 @@ add_test(NAME windows_smoke
                  $<TARGET_FILE:ventarion> $<TARGET_FILE:window_probe>
                  "${CMAKE_CURRENT_BINARY_DIR}/windows_smoke" "${VENTARION_WINE_TESTS}/wine-prefix.sh")
 set_tests_properties(windows_smoke PROPERTIES LABELS "windows;gui" TIMEOUT 180)
+
+# The window tests share the prefix's one desktop, where only one window can be active: two
+# at once would take the focus from each other.
+set_tests_properties(frm_main_behaviour_test win32_window_test failure_report_in_handler
+                     failure_report_in_thread failure_report_in_crash
+                     PROPERTIES RESOURCE_LOCK wine_desktop)
 
 # Every test of the folder runs in the prefix, also those defined after this file is read.
 function(ventarion_every_test_in_the_prefix)

@@ -16,8 +16,3 @@ add_subdirectory("${VENTARION_GOOGLETEST_SOURCE}" "${CMAKE_CURRENT_BINARY_DIR}/g
 if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest_main ALIAS gtest_main)
 endif()
-
-# QtTest's log through a file (see wine-run); Qt's offscreen platform reads its fonts from
-# the prefix's Fonts folder, like the windows platform does.
-set(VENTARION_WINE_TEST_ENV "VENTARION_QTEST_LOG=1;QT_QPA_FONTDIR=C:/windows/Fonts")
-string(APPEND VENTARION_GUI_ENV ";${VENTARION_WINE_TEST_ENV}")

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tests/support/window_driver.h"
+#include "toolkit/win32/native.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace shell {
+class frmMain;
+}
+
+namespace testsupport {
+
+// The window driver of the Win32 toolkit, with what only the Win32 tests look at: the window
+// handles and the menu mode.
+class Win32WindowDriver final : public WindowDriver {
+public:
+    Win32WindowDriver();
+    ~Win32WindowDriver() override;
+
+    void open(const conversion::NumberFormat& format) override;
+    bool isOpen() override;
+    void type(std::string_view control, std::string_view characters) override;
+    void typeHere(std::string_view characters) override;
+    void press(Key key) override;
+    void click(std::string_view control) override;
+    void pickFan(std::string_view listText) override;
+    std::string text(std::string_view control) override;
+    std::string focus() override;
+    std::optional<MessageSeen> answerMessage() override;
+    bool messageWaiting() override;
+
+    toolkit::Window::Native& window() const;
+    HWND control(std::string_view name) const;
+    // Presses a key with the given keys held (VK_SHIFT, VK_CONTROL, VK_MENU).
+    void key(UINT virtualKey, std::initializer_list<BYTE> held = {});
+    // Lets the window handle what it was sent, until it waits for input again.
+    void settle();
+    // The open menu's window, if a menu is open; whether the menu bar has the keyboard.
+    HWND openMenu();
+    bool inMenuMode();
+
+private:
+    HWND keyTarget() const;
+    void clickAt(HWND target, int x, int y);
+    void clickControl(HWND target);
+    void typeCharacter(wchar_t character);
+    void closeWindow();
+
+    std::unique_ptr<shell::frmMain> m_form;
+};
+
+} // namespace testsupport

@@ -1,0 +1,214 @@
+// What only the Win32 window has: the keypad's decimal key, the screen reader's texts as the
+// window's accessible objects give them, text shrunk to fit its box, and a paste from a
+// clipboard owner that never answers.
+#include "tests/windows/win32_window_driver.h"
+
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include <string>
+
+namespace {
+
+using toolkit::win32::utf8;
+
+class Win32Window : public ::testing::Test {
+protected:
+    void SetUp() override { driver.open(conversion::germanFormat()); }
+
+    testsupport::Win32WindowDriver driver;
+};
+
+std::wstring accessibleText(HWND window, bool description)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                          toolkit::win32::kAccessibleId,
+                                          reinterpret_cast<void**>(&object))))
+        return L"(no accessible object)";
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    const HRESULT result =
+        description ? object->get_accDescription(self, &text) : object->get_accName(self, &text);
+    std::wstring said = SUCCEEDED(result) && text ? std::wstring(text) : L"(none)";
+    SysFreeString(text);
+    object->Release();
+    return said;
+}
+
+TEST_F(Win32Window, KeypadDecimalKeyTypesTheRegionalSeparator)
+{
+    // The keyboard layout writes nothing, or a point, on the key; the box types the comma.
+    driver.type("txtCFM", "\b1");
+    driver.key(VK_DECIMAL);
+    driver.typeHere("5");
+    EXPECT_EQ(driver.text("txtCFM"), "1,5");
+    driver.click("cmdCFM");
+    EXPECT_EQ(driver.text("txtCFM2"), "3");
+}
+
+TEST_F(Win32Window, ScreenReaderHearsTheNamesAndDescriptions)
+{
+    struct Said {
+        const char* control;
+        const wchar_t* name;
+        const wchar_t* description;
+    };
+    const Said said[] = {
+        {"txtCFM", L"CFM-Eingabe", L"Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
+        {"txtKubik2", L"Ergebnis in CFM", nullptr},
+        {"cmdCFM", L"Berechne", L"Rechnet die CFM-Eingabe in m³/h um"},
+        {"cmbLüfter", L"Vorgespeicherte Werte",
+         L"Wählt einen Lüfter und rechnet seine Herstellerangaben um"},
+    };
+    for (const Said& control : said) {
+        HWND window = driver.control(control.control);
+        EXPECT_EQ(accessibleText(window, false), control.name) << control.control;
+        if (control.description) {
+            EXPECT_EQ(accessibleText(window, true), control.description) << control.control;
+        }
+    }
+    // The fan list's focused part is its text part, which is named like the list.
+    HWND list = driver.control("cmbLüfter");
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(list, &parts));
+    driver.click("cmbLüfter");
+    driver.press(testsupport::Key::Escape);
+    SetFocus(list);
+    driver.settle();
+    EXPECT_EQ(GetFocus(), parts.hwndItem);
+    EXPECT_EQ(accessibleText(parts.hwndItem, false), L"Vorgespeicherte Werte");
+}
+
+TEST_F(Win32Window, TextShrinksToFitItsBox)
+{
+    HWND result = driver.control("txtCFM2");
+    const auto fontOf = [&] {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(result, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        return font.lfHeight;
+    };
+    const LONG own = fontOf();
+    driver.type("txtCFM", "\b123456789");
+    driver.click("cmdCFM");
+    ASSERT_EQ(driver.text("txtCFM2"), "2,096296E+08");
+    const LONG fitted = fontOf();
+    EXPECT_LT(-fitted, -own) << "a long result is drawn smaller";
+    HDC dc = GetDC(result);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(result, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    const std::wstring text = toolkit::win32::windowText(result);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ReleaseDC(result, dc);
+    RECT client;
+    GetClientRect(result, &client);
+    EXPECT_LE(extent.cx, client.right) << "the whole result fits the box";
+    driver.type("txtCFM", std::string(9, '\b') + "1");
+    driver.click("cmdCFM");
+    EXPECT_EQ(fontOf(), own) << "a short result is drawn in the box's own font";
+}
+
+TEST_F(Win32Window, HoldsTheMutexThatTellsTheInstallerItRuns)
+{
+    HANDLE running = OpenMutexW(SYNCHRONIZE, FALSE, L"Local\\" VENTARION_APP_ID);
+    EXPECT_NE(running, nullptr) << "no mutex Local\\" VENTARION_APP_ID;
+    if (running)
+        CloseHandle(running);
+}
+
+TEST_F(Win32Window, LaysItselfOutAgainAtAnotherDpi)
+{
+    HWND window = driver.window().hwnd;
+    const UINT dpi = toolkit::win32::dpiOf(window);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    // As Windows tells a per-monitor aware window that moved to a screen of 1.5 times the DPI.
+    const UINT larger = dpi * 3 / 2;
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(larger, larger),
+                 reinterpret_cast<LPARAM>(&frame));
+    driver.settle();
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_NEAR(client.right, toolkit::win32::twipsToPixels(5580, larger), 1);
+    EXPECT_NEAR(client.bottom, toolkit::win32::twipsToPixels(4500, larger), 1);
+    RECT entry;
+    GetWindowRect(driver.control("txtCFM"), &entry);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&entry), 2);
+    EXPECT_NEAR(entry.left, toolkit::win32::twipsToPixels(360, larger), 1);
+    EXPECT_NEAR(entry.top, toolkit::win32::twipsToPixels(1440, larger), 1);
+    EXPECT_NEAR(entry.right - entry.left, toolkit::win32::twipsToPixels(1455, larger), 1);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(driver.control("txtCFM"), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -static_cast<LONG>(11.25 * larger / 72.0 + 0.5))
+        << "Tahoma 11.25 pt at " << larger << " dpi";
+}
+
+// Takes the clipboard with a promise of text that it never keeps: its thread stops
+// answering window messages.
+DWORD WINAPI deafOwner(void* ready)
+{
+    HWND owner =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (OpenClipboard(owner)) {
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, nullptr); // rendered on request: never
+        CloseClipboard();
+    }
+    SetEvent(static_cast<HANDLE>(ready));
+    Sleep(INFINITE);
+    return 0;
+}
+
+void putOnClipboard(const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
+    text.copy(copy, text.size());
+    copy[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+TEST_F(Win32Window, PasteIsNeitherFilteredNorLimitedAndTakesTheFirstLine)
+{
+    putOnClipboard(L"-1.234.567,5\r\nzweite Zeile");
+    driver.type("txtCFM", "\b");
+    driver.key(VK_INSERT, {VK_SHIFT});
+    EXPECT_EQ(driver.text("txtCFM"), "-1.234.567,5");
+}
+
+TEST_F(Win32Window, PasteFromAClipboardOwnerThatNeverAnswersGivesUpWithinTwoSeconds)
+{
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE owner = CreateThread(nullptr, 0, deafOwner, ready, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(ready, 5000), WAIT_OBJECT_0);
+    driver.type("txtCFM", "\b12");
+    const ULONGLONG started = GetTickCount64();
+    driver.key(VK_INSERT, {VK_SHIFT});
+    const ULONGLONG waited = GetTickCount64() - started;
+    EXPECT_LE(waited, 2500u) << "the window answered again after " << waited << " ms";
+    EXPECT_EQ(driver.text("txtCFM"), "12") << "the paste inserts nothing";
+    // The fan list's text part alike.
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(driver.control("cmbLüfter"), &parts));
+    SetFocus(parts.hwndItem);
+    const ULONGLONG listStarted = GetTickCount64();
+    driver.key(VK_INSERT, {VK_SHIFT});
+    const ULONGLONG listWaited = GetTickCount64() - listStarted;
+    EXPECT_LE(listWaited, 2500u) << "the window answered again after " << listWaited << " ms";
+    EXPECT_EQ(driver.text("cmbLüfter"), "Lüfter auswählen...");
+    TerminateThread(owner, 0);
+    CloseHandle(owner);
+    CloseHandle(ready);
+}
+
+} // namespace

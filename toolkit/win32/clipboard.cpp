@@ -1,0 +1,73 @@
+#include "toolkit/win32/clipboard.h"
+
+#include <string>
+
+namespace toolkit::win32 {
+
+namespace {
+
+constexpr DWORD kPasteDeadlineMs = 2000;
+
+// Shared by the window's thread and the thread that asks the clipboard; the last one done
+// with it frees it, since the asking thread may still wait when the window has given up.
+struct ClipboardRequest {
+    std::wstring text;
+    bool read = false;
+    LONG users = 2;
+
+    void release()
+    {
+        if (InterlockedDecrement(&users) == 0)
+            delete this;
+    }
+};
+
+DWORD WINAPI readClipboard(void* parameter)
+{
+    auto* request = static_cast<ClipboardRequest*>(parameter);
+    try {
+        if (IsClipboardFormatAvailable(CF_UNICODETEXT) && OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+                    request->text = text;
+                    request->read = true;
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+        }
+    } catch (...) {
+        request->read = false; // no memory for the text: nothing to paste
+    }
+    request->release();
+    return 0;
+}
+
+} // namespace
+
+void pasteWithDeadline(HWND edit)
+{
+    if (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY)
+        return;
+    auto* request = new ClipboardRequest;
+    HANDLE thread = CreateThread(nullptr, 0, readClipboard, request, 0, nullptr);
+    if (!thread) {
+        delete request; // without a thread to ask, no paste
+        return;
+    }
+    const bool done = WaitForSingleObject(thread, kPasteDeadlineMs) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    std::wstring text;
+    if (done && request->read)
+        text = std::move(request->text);
+    request->release();
+    if (text.empty())
+        return;
+    // A single-line box takes the first line, as its own paste does.
+    const auto lineEnd = text.find_first_of(L"\r\n");
+    if (lineEnd != std::wstring::npos)
+        text.resize(lineEnd);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+} // namespace toolkit::win32

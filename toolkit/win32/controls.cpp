@@ -1,0 +1,326 @@
+// The controls as Windows' own: STATIC, EDIT, BUTTON and COMBOBOX windows. A text box's typing
+// goes through its key-press handler in a subclass of the EDIT window's WM_CHAR.
+#include "toolkit/win32/native.h"
+
+#include "toolkit/win32/clipboard.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace toolkit {
+
+using win32::wide;
+
+namespace {
+
+constexpr UINT_PTR kTextBoxSubclass = 1;
+
+constexpr WPARAM kBackspace = 8;
+constexpr WPARAM kCtrlBackspace = 127;
+
+// A text drawn smaller than this would not be read; the box scrolls it instead.
+constexpr double kSmallestPointSize = 6.0;
+constexpr double kPointSizeStep = 0.25;
+
+bool isHighSurrogate(WPARAM c)
+{
+    return c >= 0xd800 && c <= 0xdbff;
+}
+
+bool isLowSurrogate(WPARAM c)
+{
+    return c >= 0xdc00 && c <= 0xdfff;
+}
+
+int selectedLength(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end > start ? end - start : 0);
+}
+
+// Whether one more typed character fits the typing limit: the text that stays beside the
+// selection, which the character replaces.
+bool roomForTyping(const Control::Native& box)
+{
+    if (box.typingMaxLength <= 0)
+        return true;
+    const auto length = static_cast<int>(GetWindowTextLengthW(box.hwnd));
+    return length - selectedLength(box.hwnd) < box.typingMaxLength;
+}
+
+// A typed character as the key-press handler leaves it: passed on to the EDIT window as it
+// came or as the handler changed it, or discarded.
+LRESULT typed(Control::Native& box, HWND edit, WPARAM c, LPARAM flags)
+{
+    if (isLowSurrogate(c)) {
+        // The second half of a character outside the basic plane goes where its first went.
+        if (std::exchange(box.refusedHighSurrogate, false) || !roomForTyping(box))
+            return 0;
+        return DefSubclassProc(edit, WM_CHAR, c, flags);
+    }
+    box.refusedHighSurrogate = false;
+    const auto original = static_cast<std::int16_t>(static_cast<std::uint16_t>(c));
+    std::int16_t code = original;
+    if (box.keyPress)
+        win32::runGuarded([&] { box.keyPress(code); });
+    if (code == 0) {
+        box.refusedHighSurrogate = isHighSurrogate(c);
+        return 0;
+    }
+    const auto character = static_cast<WPARAM>(static_cast<std::uint16_t>(code));
+    const bool control = character < 32 || character == kCtrlBackspace;
+    if (!control && !roomForTyping(box)) {
+        box.refusedHighSurrogate = isHighSurrogate(c);
+        return 0;
+    }
+    return DefSubclassProc(edit, WM_CHAR, character, flags);
+}
+
+LRESULT CALLBACK textBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR data)
+{
+    auto& box = *reinterpret_cast<Control::Native*>(data);
+    switch (message) {
+    case WM_CHAR:
+        return typed(box, edit, wParam, lParam);
+    case WM_PASTE:
+        win32::pasteWithDeadline(edit);
+        return 0;
+    case WM_KEYDOWN:
+        // Umschalt+Einfg pastes without a WM_PASTE.
+        if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
+            win32::pasteWithDeadline(edit);
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(edit, textBoxProc, kTextBoxSubclass);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+constexpr UINT_PTR kTextPartSubclass = 3;
+
+// The fan list's text part: its pastes get the same deadline as a text box's.
+LRESULT CALLBACK textPartProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR)
+{
+    const bool shiftInsert = message == WM_KEYDOWN && wParam == VK_INSERT &&
+                             GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
+    if (message == WM_PASTE || shiftInsert) {
+        win32::pasteWithDeadline(edit);
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(edit, textPartProc, kTextPartSubclass);
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+HWND focusTarget(const Control::Native& native)
+{
+    return native.edit ? native.edit : native.hwnd;
+}
+
+} // namespace
+
+Control::Native::Native(Window::Native& owner, ControlKind ofKind, Twips at, const Font* given,
+                        LabelSizing sizedAs)
+    : window(owner), kind(ofKind), place(at), font(given ? *given : owner.font), sizing(sizedAs)
+{
+}
+
+void Control::Native::layOut()
+{
+    const UINT dpi = window.dpi;
+    const int left = win32::twipsToPixels(place.left, dpi);
+    const int top = win32::twipsToPixels(place.top, dpi);
+    int width = win32::twipsToPixels(place.width, dpi);
+    int height = win32::twipsToPixels(place.height, dpi);
+    HFONT own = window.fontFor(font, font.pointSize);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+
+    if (kind == ControlKind::Label && sizing == LabelSizing::AutoSize) {
+        // As large as the caption, from the given corner.
+        HDC dc = GetDC(hwnd);
+        HGDIOBJ before = SelectObject(dc, own);
+        RECT needed{0, 0, 0, 0};
+        const std::wstring caption = win32::windowText(hwnd);
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &needed,
+                  DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS);
+        SelectObject(dc, before);
+        ReleaseDC(hwnd, dc);
+        width = needed.right + 1;
+        height = needed.bottom;
+    }
+    if (kind == ControlKind::ComboBox) {
+        // The given height is the closed box's; the window's own height includes the list.
+        const int closed = height;
+        const auto items = std::max<LRESULT>(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), 1);
+        const auto itemHeight = SendMessageW(hwnd, CB_GETITEMHEIGHT, 0, 0);
+        SetWindowPos(hwnd, nullptr, left, top, width,
+                     closed + static_cast<int>(std::min<LRESULT>(items, 12) * itemHeight) + 4,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        for (int tries = 0; tries < 3; ++tries) {
+            RECT frame;
+            GetWindowRect(hwnd, &frame);
+            const auto field = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+            const auto wanted = field + (closed - (frame.bottom - frame.top));
+            if (wanted <= 0 || wanted == field)
+                break;
+            SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+    }
+    SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (kind == ControlKind::TextBox) {
+        fittedPointSize = 0.0;
+        fitText();
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void Control::Native::fitText()
+{
+    const std::wstring text = win32::windowText(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(hwnd, EM_GETMARGINS, 0, 0));
+    // The text and the caret behind it.
+    const int room = client.right - LOWORD(margins) - HIWORD(margins) - 2;
+    HDC dc = GetDC(hwnd);
+    const auto fits = [&](double size) {
+        HGDIOBJ before = SelectObject(dc, window.fontFor(font, size));
+        SIZE extent{0, 0};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, before);
+        return extent.cx <= room;
+    };
+    double size = font.pointSize;
+    while (size - kPointSizeStep >= kSmallestPointSize && !fits(size))
+        size -= kPointSizeStep;
+    ReleaseDC(hwnd, dc);
+    if (size == fittedPointSize)
+        return;
+    fittedPointSize = size;
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.fontFor(font, size)), TRUE);
+}
+
+Control::Control(std::string name, std::unique_ptr<Native> native)
+    : m_name(std::move(name)), m_native(std::move(native))
+{
+    if (m_native->kind == ControlKind::TextBox)
+        SetWindowSubclass(m_native->hwnd, textBoxProc, kTextBoxSubclass,
+                          reinterpret_cast<DWORD_PTR>(m_native.get()));
+    if (m_native->edit)
+        SetWindowSubclass(m_native->edit, textPartProc, kTextPartSubclass, 0);
+}
+
+Control::~Control() = default;
+
+void Control::setAccessibleName(std::string_view text)
+{
+    win32::setAccessibleText(focusTarget(*m_native), false, wide(text));
+    if (m_native->edit)
+        win32::setAccessibleText(m_native->hwnd, false, wide(text));
+}
+
+void Control::setAccessibleDescription(std::string_view text)
+{
+    win32::setAccessibleText(focusTarget(*m_native), true, wide(text));
+    if (m_native->edit)
+        win32::setAccessibleText(m_native->hwnd, true, wide(text));
+}
+
+void Control::setFocus()
+{
+    m_native->window.focus = m_native->hwnd;
+    if (m_native->window.shown)
+        SetFocus(m_native->hwnd);
+}
+
+bool Control::hasFocus() const
+{
+    return GetFocus() == focusTarget(*m_native);
+}
+
+void Control::setEnabled(bool enabled)
+{
+    EnableWindow(m_native->hwnd, enabled);
+}
+
+void Label::setBuddy(Control& control)
+{
+    native().buddy = &control;
+}
+
+std::string TextBox::text() const
+{
+    return win32::utf8(win32::windowText(native().hwnd));
+}
+
+void TextBox::setText(std::string_view text)
+{
+    SetWindowTextW(native().hwnd, wide(text).c_str());
+    // A text wider than its box shows its leading digits.
+    SendMessageW(native().hwnd, EM_SETSEL, 0, 0);
+    SendMessageW(native().hwnd, EM_SCROLLCARET, 0, 0);
+    native().fitText();
+}
+
+void TextBox::setKeyPressHandler(KeyPressHandler handler)
+{
+    native().keyPress = std::move(handler);
+}
+
+void TextBox::setTypingMaxLength(int length)
+{
+    native().typingMaxLength = length;
+}
+
+void TextBox::setKeypadDecimalCode(std::int16_t code)
+{
+    native().keypadDecimalCode = code;
+}
+
+void TextBox::focusWithTextSelected()
+{
+    setFocus();
+    SendMessageW(native().hwnd, EM_SETSEL, 0, -1);
+}
+
+void CommandButton::setClickHandler(ClickHandler handler)
+{
+    native().click = std::move(handler);
+}
+
+void ComboBox::insertItem(int position, std::string_view text)
+{
+    SendMessageW(native().hwnd, CB_INSERTSTRING, static_cast<WPARAM>(position),
+                 reinterpret_cast<LPARAM>(wide(text).c_str()));
+}
+
+std::string ComboBox::text() const
+{
+    return win32::utf8(win32::windowText(native().hwnd));
+}
+
+void ComboBox::setText(std::string_view text)
+{
+    SetWindowTextW(native().hwnd, wide(text).c_str());
+}
+
+void ComboBox::setClickHandler(ClickHandler handler)
+{
+    native().click = std::move(handler);
+}
+
+} // namespace toolkit

@@ -1,0 +1,478 @@
+// The program's window: a top-level window of its own class with a fixed frame, its menu bar,
+// and its controls as child windows. Tab, Umschalt+Tab, the access keys and F10 work through
+// the dialog manager (IsDialogMessageW in the message loop), as in any dialog-style window.
+#include "toolkit/win32/native.h"
+
+#include "resources/build_facts.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace toolkit {
+
+using win32::wide;
+
+namespace {
+
+const wchar_t* const kWindowClass = L"" VENTARION_APP_ID;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+constexpr int kFirstControlId = 100;
+// The icon in the program file's resources (resources/ventarion.rc.in).
+const wchar_t* const kIconResource = L"IDI_ICON1";
+// Marks the end of a burst of combo box notifications (see the pick handling).
+constexpr UINT kPickSettled = WM_APP + 1;
+
+int windowCount = 0;
+
+Window::Native* nativeOf(HWND hwnd)
+{
+    return reinterpret_cast<Window::Native*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* native =
+            static_cast<Window::Native*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        native->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native));
+    }
+    if (Window::Native* native = nativeOf(hwnd))
+        return native->handle(message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void registerClass()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kWindowClass;
+    windowClass.hIcon = static_cast<HICON>(
+        LoadImageW(instance, kIconResource, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                   GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, kIconResource, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    RegisterClassExW(&windowClass);
+    registered = true;
+}
+
+// Windows 10 1607: the frame for a client area at a given DPI.
+using AdjustForDpiFunction = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT);
+
+void frameFor(RECT& rect, UINT dpi)
+{
+    static auto* const forDpi = reinterpret_cast<AdjustForDpiFunction*>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (forDpi)
+        forDpi(&rect, kStyle, TRUE, kExStyle, dpi);
+    else
+        AdjustWindowRectEx(&rect, kStyle, TRUE, kExStyle);
+}
+
+HWND createChild(Window::Native& window, const wchar_t* windowClass, const std::wstring& text,
+                 DWORD style, DWORD exStyle, int id)
+{
+    HWND child = CreateWindowExW(
+        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window.hwnd,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (!child)
+        throw std::runtime_error("CreateWindowExW " + win32::utf8(windowClass) + ": error " +
+                                 std::to_string(GetLastError()));
+    return child;
+}
+
+} // namespace
+
+Window::Native::Native(std::string_view windowName, std::string_view caption, int width, int height,
+                       const Font& windowFont)
+    : name(windowName), clientWidth(width), clientHeight(height), font(windowFont)
+{
+    registerClass();
+    dpi = win32::dpiOf(nullptr);
+    CreateWindowExW(kExStyle, kWindowClass, wide(caption).c_str(), kStyle, CW_USEDEFAULT,
+                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd)
+        throw std::runtime_error("CreateWindowExW: error " + std::to_string(GetLastError()));
+    ++windowCount;
+    dpi = win32::dpiOf(hwnd);
+    // Neither sized nor maximised: the system menu offers what the frame allows.
+    if (HMENU system = GetSystemMenu(hwnd, FALSE)) {
+        for (const UINT command : {SC_SIZE, SC_MAXIMIZE, SC_MINIMIZE, SC_RESTORE})
+            DeleteMenu(system, command, MF_BYCOMMAND);
+    }
+    menuBar = CreateMenu();
+    fitFrame(true);
+}
+
+Window::Native::~Native()
+{
+    if (hwnd)
+        DestroyWindow(hwnd);
+    dropFonts();
+}
+
+void Window::Native::dropFonts()
+{
+    for (auto& [key, made] : m_fonts)
+        DeleteObject(made);
+    m_fonts.clear();
+}
+
+HFONT Window::Native::fontFor(const Font& wanted, double pointSize)
+{
+    wchar_t key[128];
+    swprintf(key, 128, L"%.2f %d %u ", pointSize, wanted.bold ? 1 : 0, dpi);
+    const std::wstring face = wide(wanted.name);
+    const std::wstring fullKey = key + face;
+    if (const auto found = m_fonts.find(fullKey); found != m_fonts.end())
+        return found->second;
+    LOGFONTW description{};
+    description.lfHeight = -static_cast<LONG>(std::lround(pointSize * dpi / 72.0));
+    description.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfQuality = DEFAULT_QUALITY;
+    description.lfOutPrecision = OUT_TT_PRECIS;
+    face.copy(description.lfFaceName, LF_FACESIZE - 1);
+    HFONT made = CreateFontIndirectW(&description);
+    m_fonts.emplace(fullKey, made);
+    return made;
+}
+
+Control* Window::Native::controlOf(HWND child) const
+{
+    for (const auto& control : controls)
+        if (control->native().hwnd == child || control->native().edit == child)
+            return control.get();
+    return nullptr;
+}
+
+void Window::Native::fitFrame(bool centre)
+{
+    const int width = win32::twipsToPixels(clientWidth, dpi);
+    const int height = win32::twipsToPixels(clientHeight, dpi);
+    RECT frame{0, 0, width, height};
+    frameFor(frame, dpi);
+    RECT place;
+    GetWindowRect(hwnd, &place);
+    SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A menu bar that wraps takes more than the one line the frame allows for.
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int outerWidth = frame.right - frame.left;
+    const int outerHeight = frame.bottom - frame.top + (height - client.bottom);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    int left = place.left;
+    int top = place.top;
+    if (centre) {
+        // In the middle of the free area, or at its left or top edge where the window is
+        // larger, so that the title bar and the menu bar stay within reach.
+        left = area.left + std::max(0L, (area.right - area.left - outerWidth) / 2);
+        top = area.top + std::max(0L, (area.bottom - area.top - outerHeight) / 2);
+    }
+    SetWindowPos(hwnd, nullptr, left, top, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::Native::layOut()
+{
+    for (const auto& control : controls)
+        control->native().layOut();
+}
+
+void Window::Native::orderForTab()
+{
+    std::vector<Control*> order;
+    const auto labelsOf = [&](Control* control) {
+        for (const auto& candidate : controls)
+            if (candidate->native().kind == ControlKind::Label &&
+                candidate->native().buddy == control)
+                order.push_back(candidate.get());
+    };
+    for (Control* control : tabOrder) {
+        labelsOf(control);
+        order.push_back(control);
+    }
+    for (const auto& control : controls)
+        if (std::find(order.begin(), order.end(), control.get()) == order.end())
+            order.push_back(control.get());
+    HWND after = HWND_TOP;
+    for (Control* control : order) {
+        HWND child = control->native().hwnd;
+        const bool stop = std::find(tabOrder.begin(), tabOrder.end(), control) != tabOrder.end();
+        const auto style = GetWindowLongW(child, GWL_STYLE);
+        SetWindowLongW(child, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = child;
+    }
+}
+
+LRESULT Window::Native::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int code = HIWORD(wParam);
+        HWND from = reinterpret_cast<HWND>(lParam);
+        if (!from && (id == IDOK || id == IDCANCEL)) {
+            // Enter and Esc, as the dialog manager hands them on: Enter presses the button
+            // that has the focus; there is no default or cancel button.
+            Control* focused = controlOf(GetFocus());
+            if (id == IDOK && focused && focused->native().kind == ControlKind::CommandButton &&
+                focused->native().click)
+                win32::runGuarded(focused->native().click);
+            return 0;
+        }
+        if (!from && code == 0) {
+            if (const auto command = menuCommands.find(id); command != menuCommands.end())
+                win32::runGuarded(command->second);
+            return 0;
+        }
+        Control* control = controlOf(from);
+        if (!control)
+            break;
+        Control::Native& native = control->native();
+        if (native.kind == ControlKind::CommandButton && code == BN_CLICKED && native.click) {
+            win32::runGuarded(native.click);
+        } else if (native.kind == ControlKind::TextBox && code == EN_CHANGE) {
+            native.fitText();
+        } else if (native.kind == ControlKind::ComboBox &&
+                   (code == CBN_SELENDOK || code == CBN_SELCHANGE)) {
+            // A pick from the list: with the mouse or Enter in the open list (CBN_SELENDOK),
+            // or with the arrow keys in the closed box (CBN_SELCHANGE alone). Moving through
+            // the open list picks nothing yet; one pick that sends both runs the handler once.
+            const bool dropped = SendMessageW(from, CB_GETDROPPEDSTATE, 0, 0) != 0;
+            const auto index = SendMessageW(from, CB_GETCURSEL, 0, 0);
+            if (index < 0 || (code == CBN_SELCHANGE && dropped) || native.pickPending)
+                break;
+            native.pickPending = true;
+            PostMessageW(hwnd, kPickSettled, 0, reinterpret_cast<LPARAM>(from));
+            if (native.click) {
+                // The text part shows the pick before the handler reads it.
+                const LRESULT length = SendMessageW(from, CB_GETLBTEXTLEN, index, 0);
+                std::wstring item(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1,
+                                  L'\0');
+                SendMessageW(from, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
+                item.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+                SetWindowTextW(from, item.c_str());
+                win32::runGuarded(native.click);
+            }
+        }
+        return 0;
+    }
+    case kPickSettled:
+        if (Control* control = controlOf(reinterpret_cast<HWND>(lParam)))
+            control->native().pickPending = false;
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            // The focus comes back here when the window is active again.
+            if (Control* focused = controlOf(GetFocus()))
+                focus = focused->native().hwnd;
+        } else if (focus && IsWindowEnabled(focus)) {
+            SetFocus(focus);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (focus && IsWindowEnabled(focus))
+            SetFocus(focus);
+        return 0;
+    case WM_DPICHANGED: {
+        dpi = HIWORD(wParam);
+        layOut();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        fitFrame(false);
+        return 0;
+    }
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        if (--windowCount == 0)
+            PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        hwnd = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+Window::Native* win32::windowOf(HWND window)
+{
+    HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    wchar_t windowClass[64] = {};
+    if (!root || !GetClassNameW(root, windowClass, 64) ||
+        std::wstring_view(windowClass) != kWindowClass)
+        return nullptr;
+    return nativeOf(root);
+}
+
+void win32::dispatch(MSG& message)
+{
+    Window::Native* window = windowOf(message.hwnd);
+    if (window && message.message == WM_KEYDOWN && message.wParam == VK_DECIMAL) {
+        // Typed as the code the box asks for, whatever the keyboard layout writes on the key.
+        Control* box = window->controlOf(message.hwnd);
+        if (box && box->native().kind == ControlKind::TextBox && box->native().keypadDecimalCode) {
+            const auto code = static_cast<std::uint16_t>(box->native().keypadDecimalCode);
+            SendMessageW(message.hwnd, WM_CHAR, code, message.lParam);
+            return;
+        }
+    }
+    if (window && window->hwnd && IsDialogMessageW(window->hwnd, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+Menu::Menu(std::unique_ptr<Native> native) : m_native(std::move(native)) {}
+
+Menu::~Menu() = default;
+
+void Menu::addItem(std::string_view name, std::string_view caption, std::function<void()> click)
+{
+    Window::Native& window = m_native->window;
+    const int id = window.nextMenuCommand++;
+    window.menuItems.emplace(name, id);
+    AppendMenuW(m_native->popup, MF_STRING, static_cast<UINT_PTR>(id), wide(caption).c_str());
+    window.menuCommands.emplace(id, std::move(click));
+}
+
+Window::Window(std::string_view name, std::string_view caption, int clientWidth, int clientHeight,
+               const Font& font)
+    : m_native(std::make_unique<Native>(name, caption, clientWidth, clientHeight, font))
+{
+}
+
+Window::~Window() = default;
+
+namespace {
+
+template <typename Kind>
+Kind& added(Window::Native& window, std::string_view name, std::unique_ptr<Control::Native> native)
+{
+    auto control = std::make_unique<Kind>(std::string(name), std::move(native));
+    Kind& made = *control;
+    window.controls.push_back(std::move(control));
+    made.native().layOut();
+    return made;
+}
+
+int nextId(const Window::Native& window)
+{
+    return kFirstControlId + static_cast<int>(window.controls.size());
+}
+
+} // namespace
+
+Label& Window::addLabel(std::string_view name, std::string_view caption, Twips place,
+                        LabelSizing sizing, const Font* font)
+{
+    auto native =
+        std::make_unique<Control::Native>(*m_native, ControlKind::Label, place, font, sizing);
+    native->id = nextId(*m_native);
+    const DWORD wrap = sizing == LabelSizing::WrapInBox ? SS_LEFT : SS_LEFTNOWORDWRAP;
+    native->hwnd = createChild(*m_native, L"STATIC", wide(caption), wrap | WS_GROUP, 0, native->id);
+    return added<Label>(*m_native, name, std::move(native));
+}
+
+TextBox& Window::addTextBox(std::string_view name, Twips place, const Font* font)
+{
+    auto native = std::make_unique<Control::Native>(*m_native, ControlKind::TextBox, place, font);
+    native->id = nextId(*m_native);
+    native->hwnd = createChild(*m_native, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+                               WS_EX_CLIENTEDGE, native->id);
+    return added<TextBox>(*m_native, name, std::move(native));
+}
+
+CommandButton& Window::addCommandButton(std::string_view name, std::string_view caption,
+                                        Twips place)
+{
+    auto native =
+        std::make_unique<Control::Native>(*m_native, ControlKind::CommandButton, place, nullptr);
+    native->id = nextId(*m_native);
+    native->hwnd = createChild(*m_native, L"BUTTON", wide(caption),
+                               BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, native->id);
+    return added<CommandButton>(*m_native, name, std::move(native));
+}
+
+ComboBox& Window::addComboBox(std::string_view name, Twips place)
+{
+    auto native =
+        std::make_unique<Control::Native>(*m_native, ControlKind::ComboBox, place, nullptr);
+    native->id = nextId(*m_native);
+    native->hwnd = createChild(*m_native, L"COMBOBOX", L"",
+                               CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+                               0, native->id);
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    if (GetComboBoxInfo(native->hwnd, &parts))
+        native->edit = parts.hwndItem;
+    return added<ComboBox>(*m_native, name, std::move(native));
+}
+
+Menu& Window::addMenu(std::string_view, std::string_view caption)
+{
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(m_native->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                wide(caption).c_str());
+    if (!GetMenu(m_native->hwnd))
+        SetMenu(m_native->hwnd, m_native->menuBar);
+    else
+        DrawMenuBar(m_native->hwnd);
+    m_native->menus.push_back(
+        std::make_unique<Menu>(std::make_unique<Menu::Native>(*m_native, popup)));
+    return *m_native->menus.back();
+}
+
+void Window::setTabOrder(std::initializer_list<Control*> order)
+{
+    m_native->tabOrder.assign(order.begin(), order.end());
+    m_native->orderForTab();
+}
+
+void Window::show()
+{
+    Native& native = *m_native;
+    native.orderForTab();
+    native.fitFrame(true);
+    if (!native.focus && !native.tabOrder.empty())
+        native.focus = native.tabOrder.front()->native().hwnd;
+    native.shown = true;
+    ShowWindow(native.hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(native.hwnd);
+    if (native.focus)
+        SetFocus(native.focus);
+    UpdateWindow(native.hwnd);
+}
+
+void Window::close()
+{
+    if (m_native->hwnd)
+        DestroyWindow(m_native->hwnd);
+}
+
+} // namespace toolkit
