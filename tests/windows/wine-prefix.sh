@@ -36,3 +36,12 @@ Windows Registry Editor Version 5.00
 "Managed"="N"
 REG
 wine regedit /S 'C:\ventarion-tests.reg' </dev/null >/dev/null 2>&1
+
+# What wineboot started (the desktop's explorer among them) started with the driver the
+# prefix had before. On a new prefix that is X11, which without a display leaves no desktop
+# to create windows on: end them all and start them again, with the driver set here and,
+# like the first ones, with nothing of a caller's to hold.
+wineserver -k </dev/null >/dev/null 2>&1 || :
+wineserver -w </dev/null >/dev/null 2>&1 || :
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
