@@ -5,23 +5,31 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# What building and running the program need: `make run`, and every target below.
-RUN_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n \
-	libxcb1-dev fonts-wine
+# Each package stands once, in the list of what needs it; a target installs the lists it uses.
+# The build's own tools, and what the program is built with on Linux: `make run` and every
+# target below.
+BUILD_PACKAGES := cmake make g++ pkg-config
+RUN_PACKAGES := $(BUILD_PACKAGES) qt6-base-dev qt6-translations-l10n libxcb1-dev fonts-wine
 # What the Debian package adds: its Depends and hardening flags, and its time stamps from git.
 DEB_PACKAGES := dpkg-dev git
-# An X server of its own, a session bus and a keyboard to drive the window with.
-DISPLAY_PACKAGES := xvfb xauth dbus-daemon dbus-bin xdotool
+# An X server of its own, a session bus, a keyboard to drive the window with and xprop.
+DISPLAY_PACKAGES := xvfb xauth dbus-daemon dbus-bin xdotool x11-utils
+# A window manager, and ImageMagick for screenshots.
+DESKTOP_PACKAGES := openbox
+PICTURE_PACKAGES := imagemagick
+# MinGW-w64's binutils and C compiler: the version-record test's windres, and the Windows build.
+MINGW_PACKAGES := binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
+# What the test programs are written with, and the format check.
+CHECK_PACKAGES := libgtest-dev clang-format python3
 # What the tests add: `make test`.
-TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) libgtest-dev clang-format locales \
-	desktop-file-utils appstream lintian man-db weston qt6-wayland \
-	python3 python3-pyatspi at-spi2-core openbox x11-utils \
-	binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
+TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(MINGW_PACKAGES) \
+	$(CHECK_PACKAGES) locales desktop-file-utils appstream lintian man-db weston qt6-wayland \
+	python3-pyatspi at-spi2-core
 
 # What `make bench`, `make verify` and `make screenshot` add.
 BENCH_PACKAGES := $(DISPLAY_PACKAGES) libx11-dev libxdamage-dev libbenchmark-dev
 VERIFY_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-14-dev
-SCREENSHOT_PACKAGES := $(DISPLAY_PACKAGES) openbox imagemagick
+SCREENSHOT_PACKAGES := $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(PICTURE_PACKAGES)
 
 # Where the fuzz preset builds.
 FUZZ_DIR := build-fuzz
@@ -106,9 +114,9 @@ clean:
 WINDOWS_DIR ?= build-windows
 # The cross compilers, Wine and NSIS, and what the Windows tests use to read the program file
 # and its window (pefile, an X server, xdotool, OCR) and to build Googletest from source.
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-	binutils-mingw-w64-x86-64 wine64 wine nsis libgtest-dev python3 python3-pefile \
-	xvfb xauth xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng clang-format
+WINDOWS_PACKAGES := $(BUILD_PACKAGES) $(MINGW_PACKAGES) $(CHECK_PACKAGES) $(DISPLAY_PACKAGES) \
+	$(PICTURE_PACKAGES) ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+	wine64 wine nsis python3-pefile tesseract-ocr tesseract-ocr-eng
 
 windows: windows-build
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
