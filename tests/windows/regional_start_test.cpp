@@ -38,12 +38,12 @@ const Settings kSettings[] = {
     {"en_US.UTF-8",
      ".",
      {{"1,000.5", "1000", "1698"}, {"12,345", "12345", "20962"}},
-     {"1,5", "2,50", "1,2345"}},
+     {"1,5", "2,50", "1,2345", "0,589"}},
     {"de_CH.UTF-8", ".", {{"1\u2019000.5", "1000", "1698"}}, {"1\u20195"}},
     {"de_DE.UTF-8",
      ",",
      {{"1.000,5", "1000", "1698"}, {"12.345", "12345", "20962"}},
-     {"1.5", "2.5", "1.00"}},
+     {"1.5", "2.5", "1.00", "0.589", "0.001"}},
 };
 
 const Settings& current()
@@ -54,20 +54,6 @@ const Settings& current()
             return settings;
     throw std::runtime_error(std::string("no expectations for the settings ") +
                              (name ? name : "(LC_ALL unset)"));
-}
-
-void putOnClipboard(const std::string& utf8)
-{
-    const std::wstring text = toolkit::win32::wide(utf8);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
-    text.copy(copy, text.size());
-    copy[text.size()] = L'\0';
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
 }
 
 class RegionalStart : public ::testing::Test {
@@ -88,7 +74,7 @@ protected:
     // Pastes the text over the box's whole text with Umschalt+Einfg.
     void paste(const char* box, const std::string& text)
     {
-        putOnClipboard(text);
+        ASSERT_TRUE(testsupport::putOnClipboard(toolkit::win32::wide(text)));
         driver.type(box, "");
         SendMessageW(driver.control(box), EM_SETSEL, 0, -1);
         driver.key(VK_INSERT, {VK_SHIFT});

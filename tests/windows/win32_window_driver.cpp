@@ -417,4 +417,19 @@ std::unique_ptr<WindowDriver> makeWindowDriver()
     return std::make_unique<Win32WindowDriver>();
 }
 
+bool putOnClipboard(std::wstring_view text)
+{
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
+    text.copy(copy, text.size());
+    copy[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    return true;
+}
+
 } // namespace testsupport

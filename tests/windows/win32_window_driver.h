@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 namespace shell {
 class frmMain;
@@ -50,5 +51,9 @@ private:
 
     std::unique_ptr<shell::frmMain> m_form;
 };
+
+// Puts the text on the clipboard as another program's copy would; false where the clipboard
+// could not be opened.
+bool putOnClipboard(std::wstring_view text);
 
 } // namespace testsupport

@@ -164,22 +164,9 @@ DWORD WINAPI deafOwner(void* ready)
     return 0;
 }
 
-void putOnClipboard(const std::wstring& text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
-    text.copy(copy, text.size());
-    copy[text.size()] = L'\0';
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 TEST_F(Win32Window, PasteIsNeitherFilteredNorLimitedAndTakesTheFirstLine)
 {
-    putOnClipboard(L"-1.234.567,5\r\nzweite Zeile");
+    ASSERT_TRUE(testsupport::putOnClipboard(L"-1.234.567,5\r\nzweite Zeile"));
     driver.type("txtCFM", "\b");
     driver.key(VK_INSERT, {VK_SHIFT});
     EXPECT_EQ(driver.text("txtCFM"), "-1.234.567,5");

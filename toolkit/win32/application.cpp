@@ -43,16 +43,14 @@ void becomeDpiAware()
     }
 }
 
-// The failure's own text, in the C library's (the ANSI code page's) encoding.
-std::wstring fromCLibrary(std::string_view detail)
+// The report, with the failure's own text (in the C library's, the ANSI code page's,
+// encoding) below it.
+std::wstring failurePrompt(std::string_view detail)
 {
-    if (detail.empty())
-        return {};
-    const int size = static_cast<int>(detail.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, detail.data(), size, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, detail.data(), size, text.data(), length);
-    return text;
+    std::wstring prompt = win32::wide(kFailurePrompt);
+    if (!detail.empty())
+        prompt += L"\r\n\r\n" + win32::wide(detail, CP_ACP);
+    return prompt;
 }
 
 LONG failedOnce = 0;
@@ -64,9 +62,7 @@ LONG failedOnce = 0;
         // Another thread is reporting already; it ends the program.
         Sleep(INFINITE);
     }
-    std::wstring prompt = win32::wide(kFailurePrompt);
-    if (!detail.empty())
-        prompt += L"\r\n\r\n" + fromCLibrary(detail);
+    const std::wstring prompt = failurePrompt(detail);
     MessageBoxW(nullptr, prompt.c_str(), L"" VENTARION_NAME,
                 MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
     ExitProcess(Application::kFailureExitCode);
@@ -156,9 +152,7 @@ void Application::reportUnhandledFailure(std::string_view detail)
     if (GetCurrentThreadId() != mainThread)
         reportAndEnd(detail);
     InterlockedExchange(&failedOnce, 1);
-    std::wstring prompt = win32::wide(kFailurePrompt);
-    if (!detail.empty())
-        prompt += L"\r\n\r\n" + fromCLibrary(detail);
+    const std::wstring prompt = failurePrompt(detail);
     HWND owner = GetActiveWindow();
     MessageBoxW(owner, prompt.c_str(), L"" VENTARION_NAME,
                 MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));

@@ -20,7 +20,8 @@ namespace toolkit {
 
 namespace win32 {
 
-std::wstring wide(std::string_view utf8);
+// A text in UTF-8 (or in the code page given) as Windows' UTF-16.
+std::wstring wide(std::string_view text, UINT codePage = CP_UTF8);
 std::string utf8(std::wstring_view text);
 
 // The whole text of a window, as WM_GETTEXT gives it.

@@ -6,15 +6,15 @@
 
 namespace toolkit::win32 {
 
-std::wstring wide(std::string_view utf8)
+std::wstring wide(std::string_view text, UINT codePage)
 {
-    if (utf8.empty())
+    if (text.empty())
         return {};
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, text.data(), length);
-    return text;
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), size, result.data(), length);
+    return result;
 }
 
 std::string utf8(std::wstring_view text)
