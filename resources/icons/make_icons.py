@@ -41,23 +41,35 @@ PALETTE = [
 ]
 
 SIZE = 32
+SMALL = 16
+
+# The body with its outline, lit from the top left, as (left, top, right, bottom, colour):
+# outline, face, light top edge, light left edge, shadow right edge, shadow bottom edge.
+BODY = {
+    SIZE: [(5, 1, 26, 30, 1), (6, 2, 25, 29, 3), (6, 2, 25, 2, 5), (6, 2, 6, 29, 4),
+           (25, 3, 25, 29, 2), (7, 29, 25, 29, 2)],
+    SMALL: [(2, 0, 13, 15, 1), (3, 1, 12, 14, 3), (3, 1, 12, 1, 5), (3, 1, 3, 14, 4),
+            (12, 2, 12, 14, 2), (4, 14, 12, 14, 2)],
+}
 
 
-def draw():
-    grid = [[0] * SIZE for _ in range(SIZE)]
+def canvas(size):
+    """An empty picture of the size, its body drawn, and the function that fills a
+    rectangle of it (corners included) with a colour."""
+    grid = [[0] * size for _ in range(size)]
 
     def rect(x0, y0, x1, y1, colour):
         for y in range(y0, y1 + 1):
             for x in range(x0, x1 + 1):
                 grid[y][x] = colour
 
-    # Body with outline, lit from the top left.
-    rect(5, 1, 26, 30, 1)
-    rect(6, 2, 25, 29, 3)
-    rect(6, 2, 25, 2, 5)
-    rect(6, 2, 6, 29, 4)
-    rect(25, 3, 25, 29, 2)
-    rect(7, 29, 25, 29, 2)
+    for box in BODY[size]:
+        rect(*box)
+    return grid, rect
+
+
+def draw():
+    grid, rect = canvas(SIZE)
 
     # Display: dark, recessed, with green digits "88".
     rect(8, 4, 23, 11, 2)
@@ -89,26 +101,10 @@ def draw():
     return grid
 
 
-SMALL = 16
-
-
 def draw_small():
     """The same calculator drawn for 16 x 16, pixel for pixel, in the same colours: at half
     the size every line is one pixel, so nothing is left between two colours."""
-    grid = [[0] * SMALL for _ in range(SMALL)]
-
-    def rect(x0, y0, x1, y1, colour):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                grid[y][x] = colour
-
-    # Body with outline, lit from the top left.
-    rect(2, 0, 13, 15, 1)
-    rect(3, 1, 12, 14, 3)
-    rect(3, 1, 12, 1, 5)
-    rect(3, 1, 3, 14, 4)
-    rect(12, 2, 12, 14, 2)
-    rect(4, 14, 12, 14, 2)
+    grid, rect = canvas(SMALL)
 
     # Display: dark and recessed, with two green digits.
     rect(4, 2, 11, 4, 2)
