@@ -19,16 +19,9 @@ import sys
 import tempfile
 import time
 
+from xsession import until
+
 DEADLINE = 20.0
-
-
-def wait_until(probe, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if probe():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 def start_server(number, work, *extra):
@@ -38,8 +31,8 @@ def start_server(number, work, *extra):
     env = dict(os.environ, DISPLAY=f":{number}")
     if extra:  # the cookie is the test's own
         env["XAUTHORITY"] = os.path.join(work, "cookie")
-    if not wait_until(lambda: server.poll() is None and subprocess.run(
-            ["xdpyinfo"], env=env, capture_output=True).returncode == 0, 10):
+    if not until(lambda: server.poll() is None and subprocess.run(
+            ["xdpyinfo"], env=env, capture_output=True).returncode == 0, 10, pause=0.05):
         server.kill()
         sys.exit(f"Xvfb :{number} did not start")
     return server
@@ -52,14 +45,14 @@ def open_about_box(number, program):
     def xdotool(*args):
         return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True)
 
-    if not wait_until(lambda: xdotool("search", "--onlyvisible", "--name", "^Ventarion").stdout
-                      or program.poll() is not None, 10):
+    if not until(lambda: xdotool("search", "--onlyvisible", "--name", "^Ventarion").stdout
+                 or program.poll() is not None, 10):
         return False
     xdotool("key", "alt+shift+slash")
     time.sleep(0.3)
     xdotool("key", "Return")
-    return wait_until(lambda: xdotool("search", "--onlyvisible", "--name", "^About$").stdout
-                      or program.poll() is not None, 10)
+    return until(lambda: xdotool("search", "--onlyvisible", "--name", "^About$").stdout
+                 or program.poll() is not None, 10)
 
 
 def main():

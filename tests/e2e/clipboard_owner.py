@@ -20,7 +20,7 @@ import sys
 import time
 
 from atspi_e2e import start_desktop
-from x_session import SKIPPED, Failure, Session, wait_for
+from xsession import SKIPPED, Failure, Session, wait_for
 
 ANSWER_WITHIN = 2.0
 

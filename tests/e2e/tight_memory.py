@@ -11,9 +11,8 @@ import resource
 import shutil
 import subprocess
 import sys
-import time
 
-from x_session import SKIPPED, TIMEOUT, Failure, Session, start_x_server
+from xsession import SKIPPED, TIMEOUT, Failure, Session, start_x_server, until
 
 # KiB of address space: the program has started under each of them.
 LIMITS = (150000, 120000, 100000)
@@ -29,16 +28,21 @@ def start_under(session, env, program, kib):
     """'window' once the window is up, or the status the program ended with."""
     errors = open(os.path.join(session.runtime, f"stderr-{kib}"), "w+")
     process = subprocess.Popen([program], env=env, stderr=errors, preexec_fn=limited(kib))
+    def outcome():
+        if process.poll() is not None:
+            return "end"
+        if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ventarion"],
+                          env=env, capture_output=True).returncode == 0:
+            return "window"
+        return None
+
     try:
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            if process.poll() is not None:
-                errors.seek(0)
-                return process.returncode, errors.read()
-            if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ventarion"],
-                              env=env, capture_output=True).returncode == 0:
-                return "window", ""
-            time.sleep(0.1)
+        seen = until(outcome, TIMEOUT, pause=0.1)
+        if seen == "end":
+            errors.seek(0)
+            return process.returncode, errors.read()
+        if seen == "window":
+            return "window", ""
         return "neither a window nor an end", ""
     finally:
         if process.poll() is None:

@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import sys
 
-from x_session import SKIPPED, Failure, Session, start_x_server, wait_for
+from xsession import SKIPPED, Failure, Session, start_x_server, wait_for
 
 def start_desktop(session, screen):
     """Xvfb of the given size with openbox; returns the environment to use them."""

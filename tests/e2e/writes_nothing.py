@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-from x_session import SKIPPED, Failure, Session, start_x_server, wait_for
+from xsession import SKIPPED, Failure, Session, start_x_server, wait_for
 
 # Calls that make, change or remove a file or folder, as strace shows them when they succeed.
 CHANGING = re.compile(r"^\d+\s+(mkdir|mkdirat|creat|rename|renameat2?|link|linkat|symlink|"

@@ -1,0 +1,159 @@
+"""What the scripts that drive the real program share, on Linux and under Wine: waiting on a
+condition with a deadline, the processes a script starts (stopped again by process id), an X
+server of its own, and checks that gather their failures.
+
+ctest finds this module through PYTHONPATH, which the tests' ENVIRONMENT sets.
+
+A script that stops at the first fault waits with wait_for(), which raises Failure when the
+time runs out. One that reports every fault it finds records them with Checks and waits with
+until(), which hands back the last value read:
+
+    check = Checks()
+    check(until(lambda: window_up(), 10), "the window within 10 s", windows())
+    ...
+    return check.report()
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+SKIPPED = 77
+TIMEOUT = 15.0
+
+
+class Failure(Exception):
+    pass
+
+
+def _poll(what, probe, done, timeout, pause):
+    """Reads probe() until done(value) holds or timeout seconds have passed; returns whether it
+    held, the last value read and the last error. A read that raises (what is read changes
+    under us while the program works) is tried again; a Failure is not."""
+    deadline = time.monotonic() + timeout
+    value = error = None
+    while True:
+        try:
+            value, error = probe(), None
+            if done(value):
+                return True, value, None
+        except Failure:
+            raise
+        except Exception as raised:
+            error = raised
+            if os.environ.get("VENTARION_E2E_DUMP"):
+                print(f"while waiting for {what}: {raised!r}")
+        if time.monotonic() > deadline:
+            return False, value, error
+        time.sleep(pause)
+
+
+def wait_for(what, probe, done=bool, timeout=TIMEOUT, pause=0.05):
+    """Reads probe() until done(value) holds; returns that value. A wait that runs out raises
+    Failure, saying what it waited for and the last value it read (or the last error)."""
+    held, value, error = _poll(what, probe, done, timeout, pause)
+    if held:
+        return value
+    last = f"last error {error!r}" if error is not None else f"last read {value!r}"
+    raise Failure(f"timed out after {timeout:g} s waiting for {what} ({last})")
+
+
+def until(probe, timeout, done=bool, pause=0.25):
+    """Reads probe() until done(value) holds or the time is over; returns the last value read.
+    A read that still raises when the time is over raises its error."""
+    held, value, error = _poll("a condition", probe, done, timeout, pause)
+    if not held and error is not None:
+        raise error
+    return value
+
+
+class Checks:
+    """Checks that gather their failures, each with what was expected and what was seen, so
+    that one run reports every fault it finds."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, condition, expected, seen):
+        """Records a failure when condition is false; returns the condition."""
+        if not condition:
+            self.failures.append(f"expected {expected}, saw {seen!r}")
+        return bool(condition)
+
+    def fail(self, message):
+        self.failures.append(message)
+
+    def report(self):
+        """Prints every failure; the script's exit status."""
+        for failure in self.failures:
+            print("FAIL:", failure)
+        return 1 if self.failures else 0
+
+
+class Session:
+    """The processes a script starts, stopped in reverse order, and a runtime folder."""
+
+    def __init__(self, prefix="ventarion-test-"):
+        self.processes = []
+        self.runtime = tempfile.mkdtemp(prefix=prefix)
+        os.chmod(self.runtime, 0o700)
+
+    def start(self, args, env=None, **kwargs):
+        process = subprocess.Popen(args, env=env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes = []
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def read_line(fd):
+    """The first line written into a pipe. The X server writes its display number and the
+    line's end apart, and ends when the second write finds the pipe closed."""
+    line = b""
+    while not line.endswith(b"\n"):
+        chunk = os.read(fd, 32)
+        if not chunk:
+            break
+        line += chunk
+    return line.decode().strip()
+
+
+def start_x_server(session, screen="1024x768"):
+    """An X server of the given size on a free display that answers; returns its display
+    name."""
+    log = os.path.join(session.runtime, "xvfb.log")
+    for _ in range(3):
+        read_end, write_end = os.pipe()
+        with open(log, "w") as errors:
+            server = session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                    f"{screen}x24", "-nolisten", "tcp", "-noreset"],
+                                   pass_fds=[write_end], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=errors)
+        os.close(write_end)
+        number = read_line(read_end)
+        os.close(read_end)
+        if not number:
+            continue
+        display = ":" + number
+        env = dict(os.environ, DISPLAY=display)
+        try:
+            wait_for(f"the X server on {display}", lambda: server.poll() is None and subprocess.run(
+                ["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode == 0,
+                timeout=5)
+            return display
+        except Failure:
+            server.kill()
+    with open(log) as errors:
+        raise Failure(f"Xvfb did not start: {errors.read()!r}")
