@@ -14,6 +14,7 @@ until(), which hands back the last value read:
     return check.report()
 """
 
+import argparse
 import os
 import shutil
 import subprocess
@@ -24,8 +25,34 @@ SKIPPED = 77
 TIMEOUT = 15.0
 
 
+# The build's facts that a script may be handed (CMakeLists.txt holds them), by option.
+FACTS = {
+    "name": "the program's name",
+    "company": "the maker's name",
+    "version": "the version, four numbers with points",
+    "version-text": "the version as the program writes it",
+    "caption": "the main window's caption",
+    "homepage": "the maker's web address",
+}
+
+
 class Failure(Exception):
     pass
+
+
+def arguments(doc, *facts):
+    """An argument parser for a script: its usage from the script's doc string, and an option
+    for each of the build's facts it is handed."""
+    parser = argparse.ArgumentParser(description=doc,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    for fact in facts:
+        parser.add_argument("--" + fact, required=True, help=FACTS[fact])
+    return parser
+
+
+def version_numbers(version):
+    """The four numbers of a version written with points."""
+    return tuple(int(number) for number in version.split("."))
 
 
 def _poll(what, probe, done, timeout, pause):
