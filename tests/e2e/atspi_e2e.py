@@ -6,7 +6,7 @@ them, finds the controls by their accessible names, types and clicks through the
 with xdotool and reads the boxes back over AT-SPI. Everything it starts it stops again,
 by process id.
 
-Usage: atspi_e2e.py PATH_TO_VENTARION CAPTION
+Usage: atspi_e2e.py PATH_TO_VENTARION CAPTION COMPANY
 Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
 """
 
@@ -46,10 +46,10 @@ def start_desktop(session):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    program, caption = os.path.abspath(sys.argv[1]), sys.argv[2]
+    program, caption, company = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
         if not shutil.which(tool):
             print(f"{tool} missing: skipped")
@@ -68,7 +68,7 @@ def main():
         except ImportError:
             print("python3-pyatspi missing: skipped")
             return SKIPPED
-        run(session, env, program, caption, pyatspi)
+        run(session, env, program, caption, company, pyatspi)
     except Failure as failure:
         print(f"FAIL: {failure}")
         return 1
@@ -78,10 +78,10 @@ def main():
     return 0
 
 
-def run(session, env, program, caption, pyatspi):
+def run(session, env, program, caption, company, pyatspi):
     """The program from its start to Datei > Beenden, step by step; the first step that finds a
     fault raises Failure."""
-    walk = Walkthrough(session, env, program, caption, pyatspi)
+    walk = Walkthrough(session, env, program, caption, company, pyatspi)
     for step in (walk.find_controls, walk.opens_at_zero, walk.types_from_the_start,
                  walk.tab_selects_and_stray_keys_type_nothing, walk.converts_with_the_button,
                  walk.wheel_over_the_closed_list_changes_nothing, walk.picks_a_fan_by_keyboard,
@@ -93,8 +93,8 @@ class Walkthrough:
     """The running program as a screen reader sees it and a person at the keyboard uses it:
     one method a step, each starting where the one before left the window."""
 
-    def __init__(self, session, env, program, caption, pyatspi):
-        self.env, self.caption, self.at = env, caption, pyatspi
+    def __init__(self, session, env, program, caption, company, pyatspi):
+        self.env, self.caption, self.company, self.at = env, caption, company, pyatspi
         app_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                        LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
         self.errors = os.path.join(session.runtime, "ventarion.log")
@@ -272,15 +272,16 @@ class Walkthrough:
         self.expect_boxes("the boxes after picking Papst", ["41", "70", "69", "41"])
 
     def shows_about(self):
-        """About through the "&?" menu, closed with Esc, changes no box."""
+        """About through the "&?" menu, its first line the maker's name, closed with Esc,
+        changes no box."""
         self.xdotool("key", "alt+shift+slash")
         self.wait_for_menu_item("About")
         self.xdotool("key", "Return")
         about = wait_for("the About box", self.about_box)
         said = wait_for("the About text", lambda: self.at.findDescendant(
             about, lambda n: n is not None and n.getRole() == self.at.ROLE_LABEL
-            and n.name.startswith("Brisholm Software")))
-        if said.name.split("\n")[0] != "Brisholm Software" or len(said.name.split("\n")) != 4:
+            and n.name.startswith(self.company)))
+        if said.name.split("\n")[0] != self.company or len(said.name.split("\n")) != 4:
             raise Failure(f"the About box says {said.name!r}")
         self.xdotool("key", "Escape")
         wait_for("the About box to close", lambda: not self.about_box())
