@@ -157,28 +157,37 @@ def read_line(fd):
     return line.decode().strip()
 
 
-def start_x_server(session, screen="1024x768"):
-    """An X server of the given size on a free display that answers; returns its display
-    name."""
+def start_x_server(session, screen="1024x768", number=None, options=(), xauthority=None):
+    """An X server of the given size that answers, on the display :number or else on a free
+    one; returns its display name, and keeps its process as session.x_server. options go to
+    Xvfb; xauthority names the file with the cookie to reach it with."""
     log = os.path.join(session.runtime, "xvfb.log")
-    for _ in range(3):
-        read_end, write_end = os.pipe()
+    for _ in range(3 if number is None else 1):
+        if number is None:
+            read_end, write_end = os.pipe()
+            where, fds = ["-displayfd", str(write_end)], [write_end]
+        else:
+            where, fds = [f":{number}"], []
         with open(log, "w") as errors:
-            server = session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                    f"{screen}x24", "-nolisten", "tcp", "-noreset"],
-                                   pass_fds=[write_end], stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=errors)
-        os.close(write_end)
-        number = read_line(read_end)
-        os.close(read_end)
-        if not number:
-            continue
-        display = ":" + number
+            server = session.start(["Xvfb", *where, "-screen", "0", f"{screen}x24",
+                                    "-nolisten", "tcp", "-noreset", *options], pass_fds=fds,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=errors)
+        if number is None:
+            os.close(write_end)
+            found = read_line(read_end)
+            os.close(read_end)
+            if not found:
+                continue
+        display = ":" + (found if number is None else str(number))
         env = dict(os.environ, DISPLAY=display)
+        if xauthority:
+            env["XAUTHORITY"] = xauthority
         try:
             wait_for(f"the X server on {display}", lambda: server.poll() is None and subprocess.run(
                 ["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode == 0,
-                timeout=5)
+                timeout=10)
+            session.x_server = server
             return display
         except Failure:
             server.kill()
