@@ -12,11 +12,10 @@ Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 
-from xsession import SKIPPED, TIMEOUT, Failure, Session, start_x_server, wait_for
+from xsession import TIMEOUT, Failure, Skipped, positional, run_test, start_x_server, wait_for
 
 PAPST = "Papst Lüfter 8412/12 80mm"
 
@@ -45,37 +44,32 @@ def start_desktop(session):
     return env
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    program, caption, company = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
-        if not shutil.which(tool):
-            print(f"{tool} missing: skipped")
-            return SKIPPED
-    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
-        print("at-spi2-core missing: skipped")
-        return SKIPPED
+# What the scripts that read the program over AT-SPI need besides Python's pyatspi.
+ACCESSIBLE_DESKTOP_TOOLS = ("Xvfb", "dbus-daemon", "dbus-send", "xdotool",
+                            "/usr/libexec/at-spi-bus-launcher")
 
-    session = Session()
+
+def accessible_desktop(session):
+    """start_desktop's environment, and pyatspi imported on its buses."""
+    env = start_desktop(session)
+    # pyatspi finds the buses through the environment when it is first imported.
+    os.environ.update(env)
     try:
-        env = start_desktop(session)
-        # pyatspi finds the buses through the environment when it is first imported.
-        os.environ.update(env)
-        try:
-            import pyatspi
-        except ImportError:
-            print("python3-pyatspi missing: skipped")
-            return SKIPPED
+        import pyatspi
+    except ImportError:
+        raise Skipped("python3-pyatspi")
+    return env, pyatspi
+
+
+def main():
+    args = positional(__doc__, "program", "caption", "company")
+    program, caption, company = os.path.abspath(args.program), args.caption, args.company
+
+    def test(session):
+        env, pyatspi = accessible_desktop(session)
         run(session, env, program, caption, company, pyatspi)
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    finally:
-        session.stop()
-    print("PASS")
-    return 0
+
+    return run_test(test, ACCESSIBLE_DESKTOP_TOOLS)
 
 
 def run(session, env, program, caption, company, pyatspi):

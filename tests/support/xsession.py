@@ -15,6 +15,7 @@ until(), which hands back the last value read:
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -40,6 +41,10 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """Something the test needs is not installed: what."""
+
+
 def arguments(doc, *facts):
     """An argument parser for a script: its usage from the script's doc string, and an option
     for each of the build's facts it is handed."""
@@ -48,6 +53,14 @@ def arguments(doc, *facts):
     for fact in facts:
         parser.add_argument("--" + fact, required=True, help=FACTS[fact])
     return parser
+
+
+def positional(doc, *names):
+    """The script's arguments, each by its name."""
+    parser = arguments(doc)
+    for name in names:
+        parser.add_argument(name)
+    return parser.parse_args()
 
 
 def version_numbers(version):
@@ -145,6 +158,29 @@ class Session:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
+def run_test(test, tools=(), prefix="ventarion-test-"):
+    """Runs test(session) in a session of its own, stopped again afterwards, and prints how it
+    went; the script's exit status: 0 when it returns, 1 when it raises Failure, SKIPPED when
+    one of the tools (commands, or paths of programs) is missing or it raises Skipped."""
+    for tool in tools:
+        if not (shutil.which(tool) or os.path.exists(tool)):
+            print(f"{os.path.basename(tool)} missing: skipped")
+            return SKIPPED
+    session = Session(prefix)
+    try:
+        test(session)
+    except Skipped as skipped:
+        print(f"{skipped} missing: skipped")
+        return SKIPPED
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        return 1
+    finally:
+        session.stop()
+    print("PASS")
+    return 0
+
+
 def read_line(fd):
     """The first line written into a pipe. The X server writes its display number and the
     line's end apart, and ends when the second write finds the pipe closed."""
@@ -193,3 +229,23 @@ def start_x_server(session, screen="1024x768", number=None, options=(), xauthori
             server.kill()
     with open(log) as errors:
         raise Failure(f"Xvfb did not start: {errors.read()!r}")
+
+
+@contextlib.contextmanager
+def wine_desktop(prefix, prefix_script, settings):
+    """A Wine prefix made by prefix_script, shown on an X server of its own, with the regional
+    settings named (de_DE, en_US): yields the environment to run Wine's programs in, and stops
+    Wine's server and the X server afterwards."""
+    session = Session("ventarion-wine-")
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
+    env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+               LC_ALL=f"{settings}.UTF-8", LANG=f"{settings}.UTF-8")
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        env["DISPLAY"] = start_x_server(session)
+        subprocess.run(["sh", prefix_script, prefix, "x11"], env=env, check=True, timeout=120,
+                       **quiet)
+        yield env
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, **quiet)
+        session.stop()

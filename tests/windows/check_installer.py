@@ -38,7 +38,7 @@ import pefile
 
 from check_exe import (check_drawn_small_icon, dib_pixels, first_icon_group, icon_pixels,
                        version_record)
-from xsession import Checks, Failure, Session, arguments, start_x_server, until, version_numbers
+from xsession import Checks, Failure, arguments, until, version_numbers, wine_desktop
 
 # The last line of NSIS's German welcome text, and the question while the program runs.
 CLICK_NEXT = "Klicken Sie auf Weiter, um fortzufahren."
@@ -568,36 +568,24 @@ class InstallerTest:
         members = self.check_zip(archive)
         self.check_installer_record(installer)
 
-        session = Session("ventarion-installer-")
-        # English as the Windows display language: the installer must speak German all the
-        # same.
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="en_US.UTF-8",
-                        LANG="en_US.UTF-8")
         try:
-            self.env["DISPLAY"] = start_x_server(session)
-            subprocess.run(["sh", self.prefix_script, self.prefix, "x11"], env=self.env,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, check=True, timeout=120)
-            locale = self.registry(r"HKCU\Control Panel\International") or {}
-            self.check(locale.get("LocaleName", ("", ""))[1].startswith("en-"),
-                       "an English Windows display language for the test",
-                       locale.get("LocaleName"))
-            self.install_by_hand(installer)
-            self.check_installed(members, self.version)
-            self.check_start_menu_entry()
-            self.check_while_running(newer)
-            self.check_file_held()
-            self.check_upgrades(installer, newer, members)
-            self.check_uninstall()
-            self.check_old_windows(installer)
+            # English as the Windows display language: the installer must speak German all
+            # the same.
+            with wine_desktop(self.prefix, self.prefix_script, "en_US") as self.env:
+                locale = self.registry(r"HKCU\Control Panel\International") or {}
+                self.check(locale.get("LocaleName", ("", ""))[1].startswith("en-"),
+                           "an English Windows display language for the test",
+                           locale.get("LocaleName"))
+                self.install_by_hand(installer)
+                self.check_installed(members, self.version)
+                self.check_start_menu_entry()
+                self.check_while_running(newer)
+                self.check_file_held()
+                self.check_upgrades(installer, newer, members)
+                self.check_uninstall()
+                self.check_old_windows(installer)
         except Failure as failure:
             self.check.fail(str(failure))
-        finally:
-            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            session.stop()
         print(f"checked in {time.monotonic() - started:.1f} s")
         return self.check.report()
 

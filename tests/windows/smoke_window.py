@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-from xsession import Checks, Failure, Session, arguments, start_x_server, until
+from xsession import Checks, Failure, arguments, until, wine_desktop
 
 # The client area below the menu bar, in pixels at 96 dpi (15 twips a pixel).
 CLIENT_WIDTH, CLIENT_HEIGHT = 5580 // 15, 4500 // 15
@@ -306,25 +306,13 @@ class SmokeTest:
         """The window at 96 dpi, then its texts at 120 and 144 dpi; the exit status."""
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.work)
-        session = Session("ventarion-smoke-")
-        self.env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="de_DE.UTF-8",
-                        LANG="de_DE.UTF-8")
         try:
-            self.env["DISPLAY"] = start_x_server(session)
-            subprocess.run(["sh", self.prefix_script, self.prefix, "x11"], env=self.env,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, check=True, timeout=120)
-            self.use_the_window()
-            for dpi in (120, 144):
-                self.check_texts_at(dpi)
+            with wine_desktop(self.prefix, self.prefix_script, "de_DE") as self.env:
+                self.use_the_window()
+                for dpi in (120, 144):
+                    self.check_texts_at(dpi)
         except Failure as failure:
             self.check.fail(str(failure))
-        finally:
-            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            session.stop()
         return self.check.report()
 
 
