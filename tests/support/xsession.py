@@ -1,12 +1,22 @@
-"""What the scripts that drive the real program share, on Linux and under Wine: waiting on a
-condition with a deadline, the processes a script starts (stopped again by process id), an X
-server of its own, and checks that gather their failures.
+"""What the scripts that drive the real program share, on Linux and under Wine: their
+arguments, waiting on a condition with a deadline, the processes a script starts (stopped
+again by process id), an X server of its own, a Wine prefix on it, and checks that gather
+their failures.
 
-ctest finds this module through PYTHONPATH, which the tests' ENVIRONMENT sets.
+ctest finds this module through PYTHONPATH, which the tests' ENVIRONMENT sets. The shell
+scripts wait with tests/support/wait_for.sh instead.
 
-A script that stops at the first fault waits with wait_for(), which raises Failure when the
-time runs out. One that reports every fault it finds records them with Checks and waits with
-until(), which hands back the last value read:
+A script that stops at the first fault runs in run_test() and waits with wait_for(), which
+raises Failure when the time runs out:
+
+    def test(session):
+        env = dict(os.environ, DISPLAY=start_x_server(session))
+        wait_for("the window", lambda: window_up(env))
+
+    return run_test(test, ("Xvfb", "xdotool"))
+
+One that reports every fault it finds records them with Checks and waits with until(),
+which hands back the last value read:
 
     check = Checks()
     check(until(lambda: window_up(), 10), "the window within 10 s", windows())
