@@ -1,6 +1,6 @@
 # Compiles the generated resource script with MinGW's windres, decompiles the result and
 # checks the version record that Windows shows for the program file.
-#   cmake -DWINDRES=... -DRC=... -DVERSION=1.2.0.1 -DVERSION_TEXT=1.02.0001 -DNAME=...
+#   cmake -DWINDRES=... -DRC=... -DVERSION=... -DVERSION_TEXT=... -DNAME=...
 #         -DCOMPANY=... -DWORK=... -P check_version_record.cmake
 if(NOT WINDRES)
     message("windres not found (binutils-mingw-w64-x86-64): skipped")

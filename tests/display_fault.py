@@ -16,33 +16,12 @@ import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 
+from xsession import Failure, Session, start_x_server, until
+
 DEADLINE = 20.0
-
-
-def wait_until(probe, timeout):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if probe():
-            return True
-        time.sleep(0.05)
-    return False
-
-
-def start_server(number, work, *extra):
-    server = subprocess.Popen(["Xvfb", f":{number}", "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", "800x600x24", *extra],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=f":{number}")
-    if extra:  # the cookie is the test's own
-        env["XAUTHORITY"] = os.path.join(work, "cookie")
-    if not wait_until(lambda: server.poll() is None and subprocess.run(
-            ["xdpyinfo"], env=env, capture_output=True).returncode == 0, 10):
-        server.kill()
-        sys.exit(f"Xvfb :{number} did not start")
-    return server
+SCREEN = "800x600"
 
 
 def open_about_box(number, program):
@@ -52,14 +31,14 @@ def open_about_box(number, program):
     def xdotool(*args):
         return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True)
 
-    if not wait_until(lambda: xdotool("search", "--onlyvisible", "--name", "^Ventarion").stdout
-                      or program.poll() is not None, 10):
+    if not until(lambda: xdotool("search", "--onlyvisible", "--name", "^Ventarion").stdout
+                 or program.poll() is not None, 10):
         return False
     xdotool("key", "alt+shift+slash")
     time.sleep(0.3)
     xdotool("key", "Return")
-    return wait_until(lambda: xdotool("search", "--onlyvisible", "--name", "^About$").stdout
-                      or program.poll() is not None, 10)
+    return until(lambda: xdotool("search", "--onlyvisible", "--name", "^About$").stdout
+                 or program.poll() is not None, 10)
 
 
 def main():
@@ -67,52 +46,55 @@ def main():
         sys.exit(__doc__)
     fault, number, command = sys.argv[1], sys.argv[2], sys.argv[3:]
     env = dict(os.environ, DISPLAY=f":{number}")
-    server = listener = None
-    with tempfile.TemporaryDirectory(prefix="ventarion-display-") as work:
-        try:
-            if fault == "silent":
-                listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-                path = f"/tmp/.X11-unix/X{number}"
-                os.makedirs("/tmp/.X11-unix", exist_ok=True)
-                listener.bind(path)
-                listener.listen(8)
-            elif fault == "stopped":
-                server = start_server(number, work)
-                server.send_signal(signal.SIGSTOP)
-            elif fault == "refused":
-                cookie = os.path.join(work, "cookie")
-                subprocess.run(["xauth", "-f", cookie, "add", f":{number}", ".",
-                                os.urandom(16).hex()], check=True, capture_output=True)
-                server = start_server(number, work, "-auth", cookie)
-                env["XAUTHORITY"] = os.path.join(work, "no-cookie")
-            elif fault == "killed":
-                server = start_server(number, work)
-            else:
-                sys.exit(f"unknown fault {fault}")
+    listener = None
+    session = Session("ventarion-display-")
+    work = session.runtime
+    try:
+        if fault == "silent":
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            path = f"/tmp/.X11-unix/X{number}"
+            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            listener.bind(path)
+            listener.listen(8)
+        elif fault == "stopped":
+            start_x_server(session, SCREEN, number)
+            session.x_server.send_signal(signal.SIGSTOP)
+        elif fault == "refused":
+            # The cookie is the test's own, and the command is handed none.
+            cookie = os.path.join(work, "cookie")
+            subprocess.run(["xauth", "-f", cookie, "add", f":{number}", ".",
+                            os.urandom(16).hex()], check=True, capture_output=True)
+            start_x_server(session, SCREEN, number, ("-auth", cookie), xauthority=cookie)
+            env["XAUTHORITY"] = os.path.join(work, "no-cookie")
+        elif fault == "killed":
+            start_x_server(session, SCREEN, number)
+        else:
+            sys.exit(f"unknown fault {fault}")
 
-            program = subprocess.Popen(command, env=env)
-            if fault == "killed":
-                if not open_about_box(number, program):
-                    program.kill()
-                    program.wait()
-                    sys.exit("the About box did not open")
-                server.kill()
-            try:
-                return program.wait(timeout=DEADLINE)
-            except subprocess.TimeoutExpired:
+        program = subprocess.Popen(command, env=env)
+        if fault == "killed":
+            if not open_about_box(number, program):
                 program.kill()
                 program.wait()
-                print(f"display_fault.py: still running after {DEADLINE:g} s, killed",
-                      file=sys.stderr)
-                return 124
-        finally:
-            if listener:
-                listener.close()
-                os.unlink(f"/tmp/.X11-unix/X{number}")
-            if server:
-                server.send_signal(signal.SIGCONT)
-                server.kill()
-                server.wait()
+                sys.exit("the About box did not open")
+            session.x_server.kill()
+        try:
+            return program.wait(timeout=DEADLINE)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+            print(f"display_fault.py: still running after {DEADLINE:g} s, killed",
+                  file=sys.stderr)
+            return 124
+    except Failure as failure:
+        sys.exit(str(failure))
+    finally:
+        if listener:
+            listener.close()
+            os.unlink(f"/tmp/.X11-unix/X{number}")
+        if fault == "stopped" and getattr(session, "x_server", None):
+            session.x_server.send_signal(signal.SIGCONT)
+        session.stop()
 
 
 if __name__ == "__main__":

@@ -14,46 +14,25 @@ Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-from atspi_e2e import start_desktop
-from x_session import SKIPPED, Failure, Session, wait_for
+from atspi_e2e import ACCESSIBLE_DESKTOP_TOOLS, accessible_desktop, selection_of, text_of
+from xsession import Failure, positional, run_test, wait_for
 
 ANSWER_WITHIN = 2.0
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, helper = (os.path.abspath(path) for path in sys.argv[1:])
-    for tool in ("Xvfb", "dbus-daemon", "dbus-send", "xdotool"):
-        if not shutil.which(tool):
-            print(f"{tool} missing: skipped")
-            return SKIPPED
-    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
-        print("at-spi2-core missing: skipped")
-        return SKIPPED
-    session = Session()
-    try:
-        env = start_desktop(session)
-        os.environ.update(env)
-        try:
-            import pyatspi
-        except ImportError:
-            print("python3-pyatspi missing: skipped")
-            return SKIPPED
+    args = positional(__doc__, "program", "helper")
+    program, helper = os.path.abspath(args.program), os.path.abspath(args.helper)
+
+    def test(session):
+        env, pyatspi = accessible_desktop(session)
         run(session, env, program, helper, pyatspi)
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    finally:
-        session.stop()
-    print("PASS")
-    return 0
+
+    return run_test(test, ACCESSIBLE_DESKTOP_TOOLS)
 
 
 def run(session, env, program, helper, pyatspi):
@@ -73,14 +52,6 @@ def run(session, env, program, helper, pyatspi):
     cfm = wait_for("the CFM box", lambda: pyatspi.findDescendant(
         app, lambda n: n is not None and n.name == "CFM-Eingabe"))
     wait_for("focus in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
-
-    def text_of(node):
-        text = node.queryText()
-        return text.getText(0, text.characterCount)
-
-    def selection_of(node):
-        text = node.queryText()
-        return [text.getSelection(i) for i in range(text.getNSelections())]
 
     deaf = session.start([helper, "deaf"], env=env, stdout=subprocess.PIPE)
     if deaf.stdout.readline().strip() != b"ready":

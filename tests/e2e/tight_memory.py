@@ -8,12 +8,10 @@ Exit status 0: passed, 1: failed, 77: Xvfb or xdotool is missing (skipped).
 
 import os
 import resource
-import shutil
 import subprocess
 import sys
-import time
 
-from x_session import SKIPPED, TIMEOUT, Failure, Session, start_x_server
+from xsession import TIMEOUT, Failure, positional, run_test, start_x_server, until
 
 # KiB of address space: the program has started under each of them.
 LIMITS = (150000, 120000, 100000)
@@ -29,16 +27,21 @@ def start_under(session, env, program, kib):
     """'window' once the window is up, or the status the program ended with."""
     errors = open(os.path.join(session.runtime, f"stderr-{kib}"), "w+")
     process = subprocess.Popen([program], env=env, stderr=errors, preexec_fn=limited(kib))
+    def outcome():
+        if process.poll() is not None:
+            return "end"
+        if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ventarion"],
+                          env=env, capture_output=True).returncode == 0:
+            return "window"
+        return None
+
     try:
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
-            if process.poll() is not None:
-                errors.seek(0)
-                return process.returncode, errors.read()
-            if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ventarion"],
-                              env=env, capture_output=True).returncode == 0:
-                return "window", ""
-            time.sleep(0.1)
+        seen = until(outcome, TIMEOUT, pause=0.1)
+        if seen == "end":
+            errors.seek(0)
+            return process.returncode, errors.read()
+        if seen == "window":
+            return "window", ""
         return "neither a window nor an end", ""
     finally:
         if process.poll() is None:
@@ -47,16 +50,9 @@ def start_under(session, env, program, kib):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    program = os.path.abspath(sys.argv[1])
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"{tool} missing: skipped")
-            return SKIPPED
-    session = Session()
-    try:
+    program = os.path.abspath(positional(__doc__, "program").program)
+
+    def test(session):
         env = {k: v for k, v in os.environ.items()
                if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
         env.update(DISPLAY=start_x_server(session), XDG_RUNTIME_DIR=session.runtime,
@@ -68,13 +64,8 @@ def main():
                     raise Failure(f"under ulimit -v {kib}: expected the window or status 1, "
                                   f"got {outcome!r}, stderr {said[-400:]!r}")
             print(f"ulimit -v {kib}: {outcome}")
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    finally:
-        session.stop()
-    print("PASS")
-    return 0
+
+    return run_test(test, ("Xvfb", "xdotool"))
 
 
 if __name__ == "__main__":

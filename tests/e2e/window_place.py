@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import sys
 
-from x_session import SKIPPED, Failure, Session, start_x_server, wait_for
+from xsession import SKIPPED, Failure, Session, positional, start_x_server, wait_for
 
 def start_desktop(session, screen):
     """Xvfb of the given size with openbox; returns the environment to use them."""
@@ -87,10 +87,8 @@ def check(session, program, caption, screen, scale, size, corner):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, caption = os.path.abspath(sys.argv[1]), sys.argv[2]
+    args = positional(__doc__, "program", "caption")
+    program, caption = os.path.abspath(args.program), args.caption
     for tool in ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo"):
         if not shutil.which(tool):
             print(f"{tool} missing: skipped")

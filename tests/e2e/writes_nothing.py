@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-from x_session import SKIPPED, Failure, Session, start_x_server, wait_for
+from xsession import Failure, positional, run_test, start_x_server, wait_for
 
 # Calls that make, change or remove a file or folder, as strace shows them when they succeed.
 CHANGING = re.compile(r"^\d+\s+(mkdir|mkdirat|creat|rename|renameat2?|link|linkat|symlink|"
@@ -55,16 +55,9 @@ def run_program(session, env, program, traced):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    program = os.path.abspath(sys.argv[1])
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print(f"{tool} missing: skipped")
-            return SKIPPED
-    session = Session()
-    try:
+    program = os.path.abspath(positional(__doc__, "program").program)
+
+    def test(session):
         display = start_x_server(session)
         env = {k: v for k, v in os.environ.items()
                if k not in ("XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
@@ -91,13 +84,8 @@ def main():
                 raise Failure(f"with TMPDIR={missing}: expected no change to any file and "
                               f"nothing on stderr, got {changes} and {said!r}")
             print("TMPDIR a missing folder: no file or folder made, changed or removed")
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        return 1
-    finally:
-        session.stop()
-    print("PASS")
-    return 0
+
+    return run_test(test, ("Xvfb", "xdotool"))
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ the icons that Explorer shows, the GUI subsystem, that it needs no DLL but Windo
 that the Windows versions its manifest names are exactly those that have every function it
 imports.
 
-    check_exe.py EXE
+    check_exe.py EXE --name NAME --company COMPANY --version VERSION --version-text TEXT
 """
 import struct
 import sys
@@ -13,7 +13,7 @@ import zlib
 
 import pefile
 
-from wintest import Checks
+from xsession import Checks, arguments, version_numbers
 
 # Windows' own DLLs that a native Win32 program may import (case-insensitive); no graphics
 # devices (d3d9, d3d11, dxgi), which a window of GDI controls never uses.
@@ -73,8 +73,6 @@ SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 RT_MANIFEST = 24
 # The icon sizes beside the 32 x 32 one, for Explorer's views and the taskbar at high DPI.
 LARGER_AND_SMALLER_ICONS = (16, 48, 256)
-
-check = Checks()
 
 
 def version_record(pe):
@@ -221,7 +219,7 @@ def check_drawn_small_icon(check, name, small, large):
           f"colours {sorted(wanted)}", sorted(edges))
 
 
-def check_icons(pe):
+def check_icons(check, pe):
     """The first icon is the 32 x 32, 16-colour one; the others are the same picture at the
     sizes Explorer and the taskbar ask for, the 16 px one drawn for its size."""
     group, icons = first_icon_group(pe)
@@ -264,7 +262,7 @@ def check_icons(pe):
               "within 8 levels", round(worst, 1))
 
 
-def check_manifest(pe):
+def check_manifest(check, pe):
     """The manifest tells Windows which versions the program knows, that it scales its
     window itself per monitor, that it draws with the common controls of version 6 and that
     it needs no elevation; returns the supportedOS ids it names."""
@@ -291,7 +289,7 @@ def check_manifest(pe):
     return known
 
 
-def check_versions(pe, named):
+def check_versions(check, pe, named):
     """The oldest version that has every imported function, and the manifest's list from
     there on: neither a version the program cannot start on nor one left out."""
     oldest = VERSIONS[0]
@@ -318,7 +316,11 @@ def check_versions(pe, named):
 
 
 def main():
-    exe = sys.argv[1]
+    parser = arguments(__doc__, "name", "company", "version", "version-text")
+    parser.add_argument("exe")
+    facts = parser.parse_args()
+    exe = facts.exe
+    check = Checks()
     pe = pefile.PE(exe)
 
     check(pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"],
@@ -332,19 +334,21 @@ def main():
         for name, ms, ls in (("file", fixed.FileVersionMS, fixed.FileVersionLS),
                              ("product", fixed.ProductVersionMS, fixed.ProductVersionLS)):
             version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
-            check(version == (1, 2, 0, 1), f"{name} version 1.2.0.1", version)
+            check(version == version_numbers(facts.version), f"{name} version {facts.version}",
+                  version)
     strings, translations = version_record(pe)
     check(list(strings) == ["040704B0"], "one string table, German (Germany) in UTF-16",
           list(strings))
     record = strings.get("040704B0", {})
-    for field, value in (("ProductName", "Ventarion"), ("CompanyName", "Brisholm Software"),
-                         ("FileVersion", "1.02.0001"), ("ProductVersion", "1.02.0001"),
+    for field, value in (("ProductName", facts.name), ("CompanyName", facts.company),
+                         ("FileVersion", facts.version_text),
+                         ("ProductVersion", facts.version_text),
                          ("OriginalFilename", "ventarion.exe")):
         check(record.get(field) == value, f"{field} {value!r}", record.get(field))
     check(translations == ["0x0407 0x04b0"], "translation 0x0407, code page 1200", translations)
 
-    check_icons(pe)
-    check_versions(pe, check_manifest(pe))
+    check_icons(check, pe)
+    check_versions(check, pe, check_manifest(check, pe))
 
     imports = sorted(entry.dll.decode().lower() for entry in
                      getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) +

@@ -7,7 +7,7 @@ in its process. Then at 120 and 144 dpi the same, and its texts are whole: the h
 hyphen, the note's "1-Stelle" and a row of digits. Reads the controls through Windows
 (window_probe) and the drawn texts from screenshots, which stay in WORK_DIR to be looked at.
 
-    smoke_window.py EXE WINDOW_PROBE WORK_DIR WINE_PREFIX_SCRIPT
+    smoke_window.py --caption CAPTION EXE WINDOW_PROBE WORK_DIR WINE_PREFIX_SCRIPT
 """
 import os
 import re
@@ -16,9 +16,8 @@ import subprocess
 import sys
 import time
 
-from wintest import Checks, start_xvfb, until
+from xsession import Checks, Failure, arguments, until, wine_desktop
 
-CAPTION = "Ventarion 1.2a - Brisholm Software"
 # The client area below the menu bar, in pixels at 96 dpi (15 twips a pixel).
 CLIENT_WIDTH, CLIENT_HEIGHT = 5580 // 15, 4500 // 15
 TWIPS = 15
@@ -47,214 +46,210 @@ CHILDREN = [
 # Tab visits the entry boxes, then the buttons, then the fan list: by their places.
 TAB_ORDER = [(360, 1440), (360, 2400), (3720, 1440), (3720, 2400), (360, 3840)]
 
-exe, probe, work, prefix_script = sys.argv[1:5]
-prefix = os.path.join(work, "wine")
-check = Checks()
+class SmokeTest:
+    """The program under Wine on an X display of the test's own, and what was found wrong."""
 
+    def __init__(self, args):
+        self.exe, self.probe, self.work = args.exe, args.window_probe, args.work_dir
+        self.prefix_script, self.caption = args.wine_prefix_script, args.caption
+        self.prefix = os.path.join(self.work, "wine")
+        self.check = Checks()
+        self.env = None
 
-def run(env, *args, timeout=30):
-    return subprocess.run(list(args), env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                          text=True, errors="replace", timeout=timeout)
+    def run(self, *args, timeout=30):
+        return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, errors="replace",
+                              timeout=timeout)
 
+    def screenshot(self, name):
+        path = os.path.join(self.work, name)
+        self.run("import", "-window", "root", path)
+        return path
 
-def screenshot(env, name):
-    path = os.path.join(work, name)
-    run(env, "import", "-window", "root", path)
-    return path
+    def read_text(self, shot, origin, place, name, scale=1.0, inset=3, digits=True):
+        """The text in one place (left, top, width, height in twips) of the screenshot, as OCR
+        reads it: only digits, or one line of any text."""
+        left, top, width, height = (round(v * scale / TWIPS) for v in place)
+        x, y = origin[0] + left, origin[1] + top
+        crop = os.path.join(self.work, name + ".png")
+        # Inside the box's border, enlarged for the OCR.
+        area = f"{width - 2 * inset}x{height - 2 * inset}+{x + inset}+{y + inset}"
+        self.run("convert", shot, "-crop", area, "+repage", "-colorspace", "Gray", "-resize",
+                 "400%", "-bordercolor", "white", "-border", "20", crop)
+        options = ["-c", "tessedit_char_whitelist=0123456789"] if digits else []
+        result = self.run("tesseract", crop, "stdout", "--psm", "7", *options)
+        return result.stdout.strip()
 
+    def read_box(self, shot, origin, left, top, width, height, name):
+        """The digits in one box of the screenshot, as OCR reads them."""
+        return self.read_text(shot, origin, (left, top, width, height), name)
 
-def read_text(env, shot, origin, place, name, scale=1.0, inset=3, digits=True):
-    """The text in one place (left, top, width, height in twips) of the screenshot, as OCR
-    reads it: only digits, or one line of any text."""
-    left, top, width, height = (round(v * scale / TWIPS) for v in place)
-    x, y = origin[0] + left, origin[1] + top
-    crop = os.path.join(work, name + ".png")
-    # Inside the box's border, enlarged for the OCR.
-    run(env, "convert", shot, "-crop", f"{width - 2 * inset}x{height - 2 * inset}+{x + inset}+{y + inset}",
-        "+repage", "-colorspace", "Gray", "-resize", "400%", "-bordercolor", "white",
-        "-border", "20", crop)
-    options = ["-c", "tessedit_char_whitelist=0123456789"] if digits else []
-    result = run(env, "tesseract", crop, "stdout", "--psm", "7", *options)
-    return result.stdout.strip()
+    def popups(self):
+        """Where the program's open menus and lists lie, as Windows reports them: (left, top,
+        width, height) each."""
+        report = self.run("wine", self.probe, self.caption, "5").stdout
+        return [tuple(map(int, line.split()[1:5])) for line in report.splitlines()
+                if line.startswith("popup ")]
 
+    def find_word(self, area, word, name):
+        """Where WORD is on the screen, as OCR finds it in AREA (left, top, width, height in
+        screen pixels) of a fresh screenshot: the centre of its box, or None."""
+        shot = self.screenshot(name + ".png")
+        left, top, width, height = area
+        crop = os.path.join(self.work, name + "-area.png")
+        self.run("convert", shot, "-crop", f"{width}x{height}+{left}+{top}", "+repage",
+                 "-colorspace", "Gray", "-resize", "400%", crop)
+        for row in self.run("tesseract", crop, "stdout", "--psm", "11", "tsv").stdout.splitlines():
+            fields = row.split("\t")
+            if len(fields) == 12 and fields[11].strip() == word:
+                x, y, w, h = map(int, fields[6:10])
+                return left + (x + w // 2) // 4, top + (y + h // 2) // 4
+        return None
 
-def read_box(env, shot, origin, left, top, width, height, name):
-    """The digits in one box of the screenshot, as OCR reads them."""
-    return read_text(env, shot, origin, (left, top, width, height), name)
+    def click_at(self, point):
+        self.run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
 
+    def set_dpi(self, dpi):
+        """The desktop's and the fonts' dots per inch, which Wine reads when its server starts."""
+        value = f"dword:{dpi:08x}"
+        with open(os.path.join(self.prefix, "drive_c", "ventarion-dpi.reg"), "w") as reg:
+            reg.write("Windows Registry Editor Version 5.00\n\n"
+                      f"[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"LogPixels\"={value}\n\n"
+                      f"[HKEY_CURRENT_CONFIG\\Software\\Fonts]\n\"LogPixels\"={value}\n")
+        self.run("wine", "regedit", "/S", "C:\\ventarion-dpi.reg", timeout=60)
+        self.run("wineserver", "-k")
+        self.run("wineserver", "-w")
 
-def popups(env):
-    """Where the program's open menus and lists lie, as Windows reports them: (left, top,
-    width, height) each."""
-    report = run(env, "wine", probe, CAPTION, "5").stdout
-    return [tuple(map(int, line.split()[1:5])) for line in report.splitlines()
-            if line.startswith("popup ")]
+    def start_program(self, name):
+        """Starts the program and waits for its window; returns the process and what Windows
+        reports of the window."""
+        log = open(os.path.join(self.work, name + ".log"), "w")
+        started = time.monotonic()
+        app = subprocess.Popen(["wine", self.exe], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=log, stderr=log)
+        found = self.run("xdotool", "search", "--sync", "--name",
+                         "^" + re.escape(self.caption) + "$", timeout=60)
+        print(f"{name}: window shown after {time.monotonic() - started:.1f} s")
+        self.check(found.returncode == 0, f"an X window named {self.caption!r}", found.stdout)
+        report = self.run("wine", self.probe, self.caption, "20").stdout
+        print(report.strip())
+        children = []
+        for line in report.splitlines():
+            if line.startswith("child "):
+                fields = line.split(" ", 7)
+                children.append((fields[1], tuple(map(int, fields[2:6])), int(fields[6], 16),
+                                 fields[7] if len(fields) > 7 else ""))
+        fields = dict(line.split(" ", 1) for line in report.splitlines()
+                      if " " in line and not line.startswith("child "))
+        return app, fields, children
 
+    def check_window(self, fields, children, dpi):
+        """The client area at its size below the menu bar, the fixed frame, and the child windows
+        as the program made them; returns the client area's and the menu bar's places."""
+        check, scale = self.check, dpi / 96
+        width, height = map(int, fields.get("client", "0 0").split())
+        check(abs(width - CLIENT_WIDTH * scale) <= 1 and abs(height - CLIENT_HEIGHT * scale) <= 1,
+              f"at {dpi} dpi a client area of {CLIENT_WIDTH * scale:g} x {CLIENT_HEIGHT * scale:g}",
+              (width, height))
+        x, y = map(int, fields.get("origin", "0 0").split())
+        frame = tuple(map(int, fields.get("frame", "0 0 0 0").split()))
+        # Between the frame's top and the client area: the title bar and one line of menu bar.
+        bar = (frame[0], frame[1], frame[2], y - frame[1])
+        check(30 * scale <= bar[3] <= 70 * scale,
+              f"at {dpi} dpi a title bar and one line of menu bar above the client area",
+              (frame, (x, y)))
+        style = int(fields.get("style", "0"), 16)
+        # WS_SYSMENU with the close box; no WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX.
+        check(style & 0x00080000 and not style & 0x00070000,
+              "a fixed frame with the close box only", hex(style))
 
-def find_word(env, area, word, name):
-    """Where WORD is on the screen, as OCR finds it in AREA (left, top, width, height in
-    screen pixels) of a fresh screenshot: the centre of its box, or None."""
-    shot = screenshot(env, name + ".png")
-    left, top, width, height = area
-    crop = os.path.join(work, name + "-area.png")
-    run(env, "convert", shot, "-crop", f"{width}x{height}+{left}+{top}", "+repage",
-        "-colorspace", "Gray", "-resize", "400%", crop)
-    for row in run(env, "tesseract", crop, "stdout", "--psm", "11", "tsv").stdout.splitlines():
-        fields = row.split("\t")
-        if len(fields) == 12 and fields[11].strip() == word:
-            x, y, w, h = map(int, fields[6:10])
-            return left + (x + w // 2) // 4, top + (y + h // 2) // 4
-    return None
+        seen = [(kind, place, text, bool(style & WS_TABSTOP) and not style & WS_DISABLED)
+                for kind, place, style, text in children]
+        check(len(seen) == len(CHILDREN), f"{len(CHILDREN)} child windows",
+              [(kind, text) for kind, _, text, _ in seen])
+        pixels = lambda twips: round(twips * scale / TWIPS)
+        for expected in CHILDREN:
+            kind, place, text, stop = expected
+            want = [pixels(v) if v is not None else None for v in place]
+            match = [child for child in seen if child[0].lower() == kind.lower() and
+                     all(w is None or abs(w - v) <= (2 if i == 3 else 1)
+                         for i, (w, v) in enumerate(zip(want, child[1])))]
+            check(match, f"at {dpi} dpi a {kind} at {want} px",
+                  [c[:2] for c in seen if c[0].lower() == kind.lower()])
+            if match:
+                check(match[0][2] == text, f"the {kind} at {want} to hold {text!r}", match[0][2])
+                check(match[0][3] == stop,
+                      f"the {kind} at {want} {'' if stop else 'not '}a tab stop", match[0][3])
+        stops = [(round(place[0] * TWIPS / scale), round(place[1] * TWIPS / scale))
+                 for _, place, _, stop in seen if stop]
+        check(all(abs(a - c) <= 15 and abs(b - d) <= 15
+                  for (a, b), (c, d) in zip(stops, TAB_ORDER)) and len(stops) == len(TAB_ORDER),
+              "the tab stops in the order " + str(TAB_ORDER), stops)
+        return (x, y), bar
 
-
-def click_at(env, point):
-    run(env, "xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
-
-
-def set_dpi(env, dpi):
-    """The desktop's and the fonts' dots per inch, which Wine reads when its server starts."""
-    value = f"dword:{dpi:08x}"
-    with open(os.path.join(prefix, "drive_c", "ventarion-dpi.reg"), "w") as reg:
-        reg.write("Windows Registry Editor Version 5.00\n\n"
-                  f"[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"LogPixels\"={value}\n\n"
-                  f"[HKEY_CURRENT_CONFIG\\Software\\Fonts]\n\"LogPixels\"={value}\n")
-    run(env, "wine", "regedit", "/S", "C:\\ventarion-dpi.reg", timeout=60)
-    run(env, "wineserver", "-k")
-    run(env, "wineserver", "-w")
-
-
-def start_program(env, name):
-    """Starts the program and waits for its window; returns the process and what Windows
-    reports of the window."""
-    log = open(os.path.join(work, name + ".log"), "w")
-    started = time.monotonic()
-    app = subprocess.Popen(["wine", exe], env=env, stdin=subprocess.DEVNULL, stdout=log,
-                           stderr=log)
-    found = run(env, "xdotool", "search", "--sync", "--name", "^" + re.escape(CAPTION) + "$",
-                timeout=60)
-    print(f"{name}: window shown after {time.monotonic() - started:.1f} s")
-    check(found.returncode == 0, f"an X window named {CAPTION!r}", found.stdout)
-    report = run(env, "wine", probe, CAPTION, "20").stdout
-    print(report.strip())
-    children = []
-    for line in report.splitlines():
-        if line.startswith("child "):
-            fields = line.split(" ", 7)
-            children.append((fields[1], tuple(map(int, fields[2:6])), int(fields[6], 16),
-                             fields[7] if len(fields) > 7 else ""))
-    fields = dict(line.split(" ", 1) for line in report.splitlines()
-                  if " " in line and not line.startswith("child "))
-    return app, fields, children
-
-
-def check_window(fields, children, dpi):
-    """The client area at its size below the menu bar, the fixed frame, and the child windows
-    as the program made them; returns the client area's and the menu bar's places."""
-    scale = dpi / 96
-    width, height = map(int, fields.get("client", "0 0").split())
-    check(abs(width - CLIENT_WIDTH * scale) <= 1 and abs(height - CLIENT_HEIGHT * scale) <= 1,
-          f"at {dpi} dpi a client area of {CLIENT_WIDTH * scale:g} x {CLIENT_HEIGHT * scale:g}",
-          (width, height))
-    x, y = map(int, fields.get("origin", "0 0").split())
-    frame = tuple(map(int, fields.get("frame", "0 0 0 0").split()))
-    # Between the frame's top and the client area: the title bar and one line of menu bar.
-    bar = (frame[0], frame[1], frame[2], y - frame[1])
-    check(30 * scale <= bar[3] <= 70 * scale,
-          f"at {dpi} dpi a title bar and one line of menu bar above the client area",
-          (frame, (x, y)))
-    style = int(fields.get("style", "0"), 16)
-    # WS_SYSMENU with the close box; no WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX.
-    check(style & 0x00080000 and not style & 0x00070000,
-          "a fixed frame with the close box only", hex(style))
-
-    seen = [(kind, place, text, bool(style & WS_TABSTOP) and not style & WS_DISABLED)
-            for kind, place, style, text in children]
-    check(len(seen) == len(CHILDREN), f"{len(CHILDREN)} child windows",
-          [(kind, text) for kind, _, text, _ in seen])
-    pixels = lambda twips: round(twips * scale / TWIPS)
-    for expected in CHILDREN:
-        kind, place, text, stop = expected
-        want = [pixels(v) if v is not None else None for v in place]
-        match = [child for child in seen if child[0].lower() == kind.lower() and
-                 all(w is None or abs(w - v) <= (2 if i == 3 else 1)
-                     for i, (w, v) in enumerate(zip(want, child[1])))]
-        check(match, f"at {dpi} dpi a {kind} at {want} px", [c[:2] for c in seen
-                                                                if c[0].lower() == kind.lower()])
-        if match:
-            check(match[0][2] == text, f"the {kind} at {want} to hold {text!r}", match[0][2])
-            check(match[0][3] == stop, f"the {kind} at {want} {'' if stop else 'not '}a tab stop",
-                  match[0][3])
-    stops = [(round(place[0] * TWIPS / scale), round(place[1] * TWIPS / scale))
-             for _, place, _, stop in seen if stop]
-    check(all(abs(a - c) <= 15 and abs(b - d) <= 15 for (a, b), (c, d) in zip(stops, TAB_ORDER))
-          and len(stops) == len(TAB_ORDER), "the tab stops in the order " + str(TAB_ORDER), stops)
-    return (x, y), bar
-
-
-def check_hyphens(env, shot, origin, dpi):
-    """The first line of the heading and the second of the note, 8.25 pt texts, read back with
-    their hyphens: "Ventarion - CFM" and "um 1-Stelle"."""
-    scale = dpi / 96
-    # A little wider than the labels, whose text starts at their left edge.
-    heading = read_text(env, shot, origin, (240, 240, 5085, 210), f"lblMain-{dpi}dpi", scale,
-                        inset=-3, digits=False)
-    note = read_text(env, shot, origin, (360, 3140, 4965, 240), f"lblInfo-{dpi}dpi", scale,
-                     inset=-3, digits=False)
-    print(f"{dpi} dpi: the heading reads {heading!r}, the note {note!r}")
-    check(heading.startswith("Ventarion - CFM"),
-          f"the heading at {dpi} dpi to begin 'Ventarion - CFM'", heading)
-    check("um 1-Stelle" in note, f"the note at {dpi} dpi to read 'um 1-Stelle'", note)
-
-
-def check_texts_at(env, dpi):
-    """At DPI, the heading's hyphen, the note's "1-Stelle" and a row of typed digits read
-    back whole: with strokes or hyphens lost, OCR reads other characters."""
-    set_dpi(env, dpi)
-    app, fields, children = start_program(env, f"ventarion-{dpi}dpi")
-    try:
+    def check_hyphens(self, shot, origin, dpi):
+        """The first line of the heading and the second of the note, 8.25 pt texts, read back with
+        their hyphens: "Ventarion - CFM" and "um 1-Stelle"."""
         scale = dpi / 96
-        origin, _ = check_window(fields, children, dpi)
-        entry = (360, 1440, 1455, 390)  # txtCFM
-        run(env, "xdotool", "mousemove", str(origin[0] + round((360 + 1455 // 2) * scale / TWIPS)),
-            str(origin[1] + round((1440 + 390 // 2) * scale / TWIPS)), "click", "1")
-        run(env, "xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
-        run(env, "xdotool", "type", "--delay", "50", "123456789")
-        deadline = time.monotonic() + 15
-        while True:
-            shot = screenshot(env, f"smoke-{dpi}dpi.png")
-            digits = read_text(env, shot, origin, entry, f"txtCFM-{dpi}dpi", scale)
-            if digits == "123456789" or time.monotonic() > deadline:
-                break
-            time.sleep(0.5)
-        print(f"{dpi} dpi: txtCFM reads {digits!r}")
-        check(digits == "123456789", f"txtCFM at {dpi} dpi to read 123456789", digits)
-        check_hyphens(env, shot, origin, dpi)
-    finally:
-        app.kill()
-        app.wait(timeout=20)
+        # A little wider than the labels, whose text starts at their left edge.
+        heading = self.read_text(shot, origin, (240, 240, 5085, 210), f"lblMain-{dpi}dpi", scale,
+                                 inset=-3, digits=False)
+        note = self.read_text(shot, origin, (360, 3140, 4965, 240), f"lblInfo-{dpi}dpi", scale,
+                              inset=-3, digits=False)
+        print(f"{dpi} dpi: the heading reads {heading!r}, the note {note!r}")
+        self.check(heading.startswith("Ventarion - CFM"),
+                   f"the heading at {dpi} dpi to begin 'Ventarion - CFM'", heading)
+        self.check("um 1-Stelle" in note, f"the note at {dpi} dpi to read 'um 1-Stelle'", note)
 
+    def check_texts_at(self, dpi):
+        """At DPI, the heading's hyphen, the note's "1-Stelle" and a row of typed digits read
+        back whole: with strokes or hyphens lost, OCR reads other characters."""
+        self.set_dpi(dpi)
+        app, fields, children = self.start_program(f"ventarion-{dpi}dpi")
+        try:
+            scale = dpi / 96
+            origin, _ = self.check_window(fields, children, dpi)
+            entry = (360, 1440, 1455, 390)  # txtCFM
+            self.run("xdotool", "mousemove",
+                     str(origin[0] + round((360 + 1455 // 2) * scale / TWIPS)),
+                     str(origin[1] + round((1440 + 390 // 2) * scale / TWIPS)), "click", "1")
+            self.run("xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
+            self.run("xdotool", "type", "--delay", "50", "123456789")
 
-def main():
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    server, display = start_xvfb()
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
-    env.update(DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
-    app = None
-    try:
-        subprocess.run(["sh", prefix_script, prefix, "x11"], env=env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
-                       timeout=120)
-        app, fields, children = start_program(env, "ventarion")
+            def shot_and_digits():
+                shot = self.screenshot(f"smoke-{dpi}dpi.png")
+                return shot, self.read_text(shot, origin, entry, f"txtCFM-{dpi}dpi", scale)
+
+            shot, digits = until(shot_and_digits, 15, lambda seen: seen[1] == "123456789",
+                                 pause=0.5)
+            print(f"{dpi} dpi: txtCFM reads {digits!r}")
+            self.check(digits == "123456789", f"txtCFM at {dpi} dpi to read 123456789", digits)
+            self.check_hyphens(shot, origin, dpi)
+        finally:
+            app.kill()
+            app.wait(timeout=20)
+
+    def use_the_window(self):
+        """At 96 dpi: the window as the program made it, centred, "100" and Berechne giving
+        "170", the fan list opening and closing, and Datei > Beenden ending it with status 0."""
+        app, fields, children = self.start_program("ventarion")
+        try:
+            self.use(app, fields, children)
+        finally:
+            if app.poll() is None:
+                app.kill()
+
+    def use(self, app, fields, children):
+        check = self.check
         # The window draws with GDI: none of Wine's OpenGL in the process (Wine's loader
         # becomes the program's process).
         with open(f"/proc/{app.pid}/maps") as maps:
             gl = sorted({line.split()[-1].rsplit("/", 1)[-1] for line in maps
                          if re.search(r"libLLVM|swrast_dri|libGLX?_mesa", line)})
         check(not gl, "no OpenGL libraries in the process once its window is up", gl)
-        check(fields.get("caption") == CAPTION, f"the caption {CAPTION!r}", fields.get("caption"))
-        origin, bar = check_window(fields, children, 96)
+        check(fields.get("caption") == self.caption, f"the caption {self.caption!r}",
+              fields.get("caption"))
+        origin, bar = self.check_window(fields, children, 96)
         x, y = origin
         width, height = CLIENT_WIDTH, CLIENT_HEIGHT
         # Centred on the 1024 x 768 screen, give or take the title bar and the menu bar.
@@ -263,64 +258,69 @@ def main():
               "the window centred on the screen", centre)
 
         def click(left, top, w, h):
-            run(env, "xdotool", "mousemove", str(origin[0] + (left + w // 2) // TWIPS),
-                str(origin[1] + (top + h // 2) // TWIPS), "click", "1")
+            self.run("xdotool", "mousemove", str(origin[0] + (left + w // 2) // TWIPS),
+                     str(origin[1] + (top + h // 2) // TWIPS), "click", "1")
 
         click(360, 1440, 1455, 390)  # txtCFM
-        run(env, "xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
-        run(env, "xdotool", "type", "--delay", "80", "100")
+        self.run("xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
+        self.run("xdotool", "type", "--delay", "80", "100")
         click(3720, 1440, 1335, 495)  # cmdCFM, "Berechne"
 
-        deadline = time.monotonic() + 15
-        while True:
-            shot = screenshot(env, "smoke.png")
-            entry = read_box(env, shot, origin, 360, 1440, 1455, 390, "txtCFM")
-            result = read_box(env, shot, origin, 2040, 1440, 1455, 390, "txtCFM2")
-            if result == "170" or time.monotonic() > deadline:
-                break
-            time.sleep(0.5)
+        def boxes():
+            shot = self.screenshot("smoke.png")
+            return (shot, self.read_box(shot, origin, 360, 1440, 1455, 390, "txtCFM"),
+                    self.read_box(shot, origin, 2040, 1440, 1455, 390, "txtCFM2"))
+
+        shot, entry, result = until(boxes, 15, lambda seen: seen[2] == "170", pause=0.5)
         print(f"txtCFM reads {entry!r}, txtCFM2 reads {result!r}; screenshot {shot}")
         check(entry == "100", "txtCFM to read 100", entry)
         check(result == "170", "txtCFM2 to read 170", result)
-        check_hyphens(env, shot, origin, 96)
+        self.check_hyphens(shot, origin, 96)
 
         # The fan list open, for the look of the drop-down list.
-        run(env, "xdotool", "mousemove", str(origin[0] + (360 + 3135) // TWIPS - 8),
-            str(origin[1] + (3840 + 315 // 2) // TWIPS), "click", "1")
-        check(until(lambda: popups(env), 10), "the fan list to open", popups(env))
-        screenshot(env, "smoke-list.png")
-        run(env, "xdotool", "key", "Escape")
-        check(until(lambda: not popups(env), 10), "Escape to close the fan list",
-              popups(env))
+        self.run("xdotool", "mousemove", str(origin[0] + (360 + 3135) // TWIPS - 8),
+                 str(origin[1] + (3840 + 315 // 2) // TWIPS), "click", "1")
+        check(until(self.popups, 10), "the fan list to open", self.popups())
+        self.screenshot("smoke-list.png")
+        self.run("xdotool", "key", "Escape")
+        check(until(lambda: not self.popups(), 10), "Escape to close the fan list",
+              self.popups())
 
         # Datei, then its only item Beenden, found by their texts.
-        datei = until(lambda: find_word(env, bar, "Datei", "smoke-menu-bar"), 10)
+        datei = until(lambda: self.find_word(bar, "Datei", "smoke-menu-bar"), 10)
         check(datei, "the menu bar to show Datei", datei)
-        click_at(env, datei or (bar[0] + 18, bar[1] + bar[3] // 2))
-        menu = until(lambda: popups(env), 10)
+        self.click_at(datei or (bar[0] + 18, bar[1] + bar[3] // 2))
+        menu = until(self.popups, 10)
         check(menu, "Datei to open its menu", menu)
-        beenden = menu and until(lambda: find_word(env, menu[0], "Beenden", "smoke-menu"),
-                                      10)
+        beenden = menu and until(lambda: self.find_word(menu[0], "Beenden", "smoke-menu"), 10)
         check(beenden, "the menu Datei to show Beenden", beenden)
         if beenden:
-            click_at(env, beenden)
+            self.click_at(beenden)
         try:
             status = app.wait(timeout=20)
         except subprocess.TimeoutExpired:
             status = "still running 20 s after Beenden"
         check(status == 0, "Beenden to end the program with status 0", status)
 
-        for dpi in (120, 144):
-            check_texts_at(env, dpi)
-    finally:
-        if app and app.poll() is None:
-            app.kill()
-        subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        server.terminate()
-        server.wait(timeout=10)
+    def run_all(self):
+        """The window at 96 dpi, then its texts at 120 and 144 dpi; the exit status."""
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
+        try:
+            with wine_desktop(self.prefix, self.prefix_script, "de_DE") as self.env:
+                self.use_the_window()
+                for dpi in (120, 144):
+                    self.check_texts_at(dpi)
+        except Failure as failure:
+            self.check.fail(str(failure))
+        return self.check.report()
 
-    return check.report()
+
+def main():
+    parser = arguments(__doc__, "caption")
+    for name in ("exe", "window_probe", "work_dir", "wine_prefix_script"):
+        parser.add_argument(name)
+    return SmokeTest(parser.parse_args()).run_all()
 
 
 if __name__ == "__main__":

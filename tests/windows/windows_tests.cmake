@@ -69,9 +69,19 @@ foreach(mode handler thread crash)
                                                    TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 
+# The build's facts, handed to the scripts that check them.
+set(fact_name "--name=${VENTARION_NAME}")
+set(fact_company "--company=${VENTARION_COMPANY}")
+set(fact_version "--version=${PROJECT_VERSION}" "--version-text=${VENTARION_VERSION_TEXT}")
+set(fact_caption "--caption=${VENTARION_CAPTION}")
+# The installer test builds a second installer, of the next major version.
+math(EXPR newer_major "${PROJECT_VERSION_MAJOR} + 1")
+ventarion_version_text(newer_text ${newer_major} 0 0 0)
+set(fact_newer "--newer-version=${newer_major}.0.0.0" "--newer-version-text=${newer_text}")
+
 add_test(NAME windows_program_file
          COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_exe.py"
-                 $<TARGET_FILE:ventarion>)
+                 ${fact_name} ${fact_company} ${fact_version} $<TARGET_FILE:ventarion>)
 set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 120)
 
 add_executable(file_holder windows/file_holder.cpp)
@@ -79,6 +89,8 @@ ventarion_warnings(file_holder)
 target_link_options(file_holder PRIVATE -municode)
 add_test(NAME windows_installer
          COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
+                 ${fact_name} ${fact_company} ${fact_version} ${fact_caption}
+                 "--homepage=${VENTARION_HOMEPAGE}" ${fact_newer}
                  "${PROJECT_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/windows_installer"
                  "${VENTARION_WINE_TESTS}/wine-prefix.sh" $<TARGET_FILE:file_holder>)
 set_tests_properties(windows_installer PROPERTIES LABELS "windows;gui" TIMEOUT 600)
@@ -87,9 +99,13 @@ add_executable(window_probe windows/window_probe.cpp)
 ventarion_warnings(window_probe)
 add_test(NAME windows_smoke
          COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/smoke_window.py"
-                 $<TARGET_FILE:ventarion> $<TARGET_FILE:window_probe>
+                 ${fact_caption} $<TARGET_FILE:ventarion> $<TARGET_FILE:window_probe>
                  "${CMAKE_CURRENT_BINARY_DIR}/windows_smoke" "${VENTARION_WINE_TESTS}/wine-prefix.sh")
 set_tests_properties(windows_smoke PROPERTIES LABELS "windows;gui" TIMEOUT 180)
+
+# The test scripts' shared module (tests/support/xsession.py).
+set_property(TEST windows_program_file windows_installer windows_smoke APPEND PROPERTY
+             ENVIRONMENT "${VENTARION_TEST_PYTHONPATH}")
 
 # The window tests share the prefix's one desktop, where only one window can be active: two
 # at once would take the focus from each other.
