@@ -250,10 +250,10 @@ TEST_F(FrmMainBehaviour, AboutShowsTheSameBoxTwice)
         EXPECT_EQ(seen.title, "About");
         EXPECT_EQ(seen.icon, toolkit::MessageIcon::Information);
         EXPECT_EQ(seen.buttons, 1);
-        EXPECT_EQ(seen.prompt, "Brisholm Software\n"
-                               "Autor: " VENTARION_AUTHOR "\n"
-                               "E-Mail: " VENTARION_EMAIL "\n"
-                               "Homepage: " VENTARION_HOMEPAGE);
+        EXPECT_EQ(seen.prompt, VENTARION_COMPANY "\n"
+                                                 "Autor: " VENTARION_AUTHOR "\n"
+                                                 "E-Mail: " VENTARION_EMAIL "\n"
+                                                 "Homepage: " VENTARION_HOMEPAGE);
     }
     EXPECT_EQ(boxes(), (Boxes{"12", "0", "0", "0"}));
     EXPECT_EQ(driver->text("cmbLüfter"), "Lüfter auswählen...");

@@ -23,7 +23,7 @@ private slots:
 void FrmMainMenusTest::namesTheProgram()
 {
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Ventarion"));
-    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Brisholm Software"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral(VENTARION_COMPANY));
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(VENTARION_VERSION_TEXT));
 
     // The menu bar is the window's own, never a desktop-wide one.
