@@ -20,6 +20,9 @@ namespace toolkit {
 
 namespace win32 {
 
+// Moves and sizes a window where it is not already at that place: each move costs messages.
+void placeWindow(HWND window, const RECT& place, UINT flags = SWP_NOZORDER | SWP_NOACTIVATE);
+
 std::wstring wide(std::string_view utf8);
 std::string utf8(std::wstring_view text);
 
@@ -88,6 +91,9 @@ public:
     // The combo box's text part.
     HWND edit = nullptr;
 
+    // Where the control stands at the window's DPI, in the window's client area: an
+    // auto-sized label as large as its caption in the font given.
+    RECT placeFor(HFONT own, const std::wstring& caption) const;
     // Places the control and gives it its font at the window's DPI.
     void layOut();
     // A text box's text in its own font where it fits, else at the largest size that does.
@@ -135,6 +141,9 @@ public:
     void layOut();
     // The controls in the order Tab visits them, each label just before its buddy.
     void orderForTab();
+    // The number of controls that orderForTab has put in order; a control added since
+    // takes its place in the order when the window is shown.
+    std::size_t orderedControls = 0;
     // Asks the window to end once the last window is gone.
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
