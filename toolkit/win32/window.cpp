@@ -101,6 +101,18 @@ HWND createChild(Control::Native& control, const wchar_t* windowClass, const std
     return child;
 }
 
+// Where a window of this size stands in the middle of a screen's free area, or at its left or
+// top edge where the window is larger, so that the title bar and the menu bar stay within reach.
+POINT centredIn(HMONITOR screen, int outerWidth, int outerHeight)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(screen, &monitor);
+    const RECT& area = monitor.rcWork;
+    return {area.left + std::max(0L, (area.right - area.left - outerWidth) / 2),
+            area.top + std::max(0L, (area.bottom - area.top - outerHeight) / 2)};
+}
+
 } // namespace
 
 void win32::placeWindow(HWND window, const RECT& place, UINT flags)
@@ -120,15 +132,19 @@ Window::Native::Native(std::string_view windowName, std::string_view caption, in
     : name(windowName), clientWidth(width), clientHeight(height), font(windowFont)
 {
     registerClass();
-    dpi = win32::dpiOf(nullptr);
-    // Made at its size for the system's DPI; fitFrame centres it, and sizes it again where its
-    // screen has a DPI of its own.
+    const UINT systemDpi = win32::dpiOf(nullptr);
+    dpi = systemDpi;
+    // Made where show() puts it, at the system's DPI, centred on the main screen: each move
+    // and resize of a window costs messages. Its menu bar joins it when it is shown.
     RECT frame{0, 0, win32::twipsToPixels(clientWidth, dpi),
                win32::twipsToPixels(clientHeight, dpi)};
     frameFor(frame, dpi);
-    CreateWindowExW(kExStyle, kWindowClass, wide(caption).c_str(), kStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                    nullptr, GetModuleHandleW(nullptr), this);
+    const int outerWidth = frame.right - frame.left;
+    const int outerHeight = frame.bottom - frame.top;
+    const POINT corner =
+        centredIn(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), outerWidth, outerHeight);
+    CreateWindowExW(kExStyle, kWindowClass, wide(caption).c_str(), kStyle, corner.x, corner.y,
+                    outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd)
         throw std::runtime_error("CreateWindowExW: error " + std::to_string(GetLastError()));
     ++windowCount;
@@ -139,7 +155,8 @@ Window::Native::Native(std::string_view windowName, std::string_view caption, in
             DeleteMenu(system, command, MF_BYCOMMAND);
     }
     menuBar = CreateMenu();
-    fitFrame(true);
+    if (dpi != systemDpi)
+        fitFrame(true);
 }
 
 Window::Native::~Native()
@@ -201,17 +218,13 @@ void Window::Native::fitFrame(bool centre)
     GetClientRect(hwnd, &client);
     const int outerWidth = frame.right - frame.left;
     const int outerHeight = frame.bottom - frame.top + (height - client.bottom);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& area = monitor.rcWork;
     int left = place.left;
     int top = place.top;
     if (centre) {
-        // In the middle of the free area, or at its left or top edge where the window is
-        // larger, so that the title bar and the menu bar stay within reach.
-        left = area.left + std::max(0L, (area.right - area.left - outerWidth) / 2);
-        top = area.top + std::max(0L, (area.bottom - area.top - outerHeight) / 2);
+        const POINT corner =
+            centredIn(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), outerWidth, outerHeight);
+        left = corner.x;
+        top = corner.y;
     }
     win32::placeWindow(hwnd, {left, top, left + outerWidth, top + outerHeight});
 }
@@ -469,10 +482,13 @@ Menu& Window::addMenu(std::string_view, std::string_view caption)
     HMENU popup = CreatePopupMenu();
     AppendMenuW(m_native->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
                 wide(caption).c_str());
-    if (!GetMenu(m_native->hwnd))
-        SetMenu(m_native->hwnd, m_native->menuBar);
-    else
-        DrawMenuBar(m_native->hwnd);
+    // Before the window is shown, show() gives it the whole menu bar at once.
+    if (m_native->shown) {
+        if (!GetMenu(m_native->hwnd))
+            SetMenu(m_native->hwnd, m_native->menuBar);
+        else
+            DrawMenuBar(m_native->hwnd);
+    }
     m_native->menus.push_back(
         std::make_unique<Menu>(std::make_unique<Menu::Native>(*m_native, popup)));
     return *m_native->menus.back();
@@ -489,6 +505,8 @@ void Window::show()
     Native& native = *m_native;
     if (native.orderedControls != native.controls.size())
         native.orderForTab();
+    if (!native.menus.empty() && !GetMenu(native.hwnd))
+        SetMenu(native.hwnd, native.menuBar);
     native.fitFrame(true);
     if (!native.focus && !native.tabOrder.empty())
         native.focus = native.tabOrder.front()->native().hwnd;
