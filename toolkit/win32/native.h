@@ -20,9 +20,6 @@ namespace toolkit {
 
 namespace win32 {
 
-// Moves and sizes a window where it is not already at that place: each move costs messages.
-void placeWindow(HWND window, const RECT& place, UINT flags = SWP_NOZORDER | SWP_NOACTIVATE);
-
 std::wstring wide(std::string_view utf8);
 std::string utf8(std::wstring_view text);
 
@@ -42,6 +39,9 @@ void runGuarded(const std::function<void()>& handler);
 // The dots per inch of a window's monitor, or of the system where Windows cannot tell.
 UINT dpiOf(HWND window);
 int twipsToPixels(int twips, UINT dpi);
+
+// Moves and sizes a window where it is not already at that place: each move costs messages.
+void placeWindow(HWND window, const RECT& place, UINT flags = SWP_NOZORDER | SWP_NOACTIVATE);
 
 // IAccessible's interface id. MinGW's oleacc import library offers IID_IAccessible as an
 // import thunk, not as the id's bytes.
