@@ -14,8 +14,9 @@ export WINEPREFIX="$build/bench/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,m
 stripped=$(mktemp -d)
 trap 'rm -rf "$stripped"; wineserver -k 2>/dev/null || :' EXIT
 
-# Both programs as they ship: stripped, as CPack installs them.
-for exe in "$build/bin/ventarion.exe" "$build/bench/win32_window.exe"; do
+# The programs as they ship: stripped, as CPack installs them.
+for exe in "$build/bin/ventarion.exe" "$build/bench/win32_window.exe" \
+           "$build/bench/win32_window_v6.exe"; do
     x86_64-w64-mingw32-strip -o "$stripped/${exe##*/}" "$exe"
 done
 program=$stripped/ventarion.exe
@@ -24,6 +25,12 @@ baseline=$stripped/win32_window.exe
 # The prefix shows windows on this display; its server stays up between the starts.
 sh "$here/../tests/windows/wine-prefix.sh" "$WINEPREFIX" x11
 "$bench" "$pairs" "$baseline" "$program" wine
+
+# The share of the common controls of version 6 (the program's manifest asks for them): the
+# same plain window with that manifest, against the plain window.
+echo
+echo "the plain window with the program's manifest (common controls 6) as the program:"
+"$bench" "$pairs" "$baseline" "$stripped/win32_window_v6.exe" wine
 
 size() { stat -c %s "$1"; }
 echo

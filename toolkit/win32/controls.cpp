@@ -137,29 +137,37 @@ Control::Native::Native(Window::Native& owner, ControlKind ofKind, Twips at, con
 {
 }
 
-void Control::Native::layOut()
+RECT Control::Native::placeFor(HFONT own, const std::wstring& caption) const
 {
     const UINT dpi = window.dpi;
     const int left = win32::twipsToPixels(place.left, dpi);
     const int top = win32::twipsToPixels(place.top, dpi);
-    int width = win32::twipsToPixels(place.width, dpi);
-    int height = win32::twipsToPixels(place.height, dpi);
-    HFONT own = window.fontFor(font, font.pointSize);
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
-
     if (kind == ControlKind::Label && sizing == LabelSizing::AutoSize) {
         // As large as the caption, from the given corner.
-        HDC dc = GetDC(hwnd);
+        HDC dc = GetDC(window.hwnd);
         HGDIOBJ before = SelectObject(dc, own);
         RECT needed{0, 0, 0, 0};
-        const std::wstring caption = win32::windowText(hwnd);
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &needed,
                   DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS);
         SelectObject(dc, before);
-        ReleaseDC(hwnd, dc);
-        width = needed.right + 1;
-        height = needed.bottom;
+        ReleaseDC(window.hwnd, dc);
+        return {left, top, left + needed.right + 1, top + needed.bottom};
     }
+    return {left, top, left + win32::twipsToPixels(place.width, dpi),
+            top + win32::twipsToPixels(place.height, dpi)};
+}
+
+void Control::Native::layOut()
+{
+    HFONT own = window.fontFor(font, font.pointSize);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+    const bool autoSized = kind == ControlKind::Label && sizing == LabelSizing::AutoSize;
+    const RECT rect = placeFor(own, autoSized ? win32::windowText(hwnd) : std::wstring());
+    const int left = rect.left;
+    const int top = rect.top;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+
     if (kind == ControlKind::ComboBox) {
         // The given height is the closed box's; the window's own height includes the list.
         const int closed = height;
@@ -180,9 +188,10 @@ void Control::Native::layOut()
         InvalidateRect(hwnd, nullptr, TRUE);
         return;
     }
-    SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    win32::placeWindow(hwnd, rect);
     if (kind == ControlKind::TextBox) {
-        fittedPointSize = 0.0;
+        // It has its own font now; fitText makes it smaller where the text needs that.
+        fittedPointSize = font.pointSize;
         fitText();
     }
     InvalidateRect(hwnd, nullptr, TRUE);

@@ -41,6 +41,9 @@ void runGuarded(const std::function<void()>& handler);
 UINT dpiOf(HWND window);
 int twipsToPixels(int twips, UINT dpi);
 
+// Moves and sizes a window where it is not already at that place: each move costs messages.
+void placeWindow(HWND window, const RECT& place, UINT flags = SWP_NOZORDER | SWP_NOACTIVATE);
+
 // IAccessible's interface id. MinGW's oleacc import library offers IID_IAccessible as an
 // import thunk, not as the id's bytes.
 inline constexpr IID kAccessibleId = {
@@ -89,6 +92,9 @@ public:
     // The combo box's text part.
     HWND edit = nullptr;
 
+    // Where the control stands at the window's DPI, in the window's client area: an
+    // auto-sized label as large as its caption in the font given.
+    RECT placeFor(HFONT own, const std::wstring& caption) const;
     // Places the control and gives it its font at the window's DPI.
     void layOut();
     // A text box's text in its own font where it fits, else at the largest size that does.
@@ -136,6 +142,9 @@ public:
     void layOut();
     // The controls in the order Tab visits them, each label just before its buddy.
     void orderForTab();
+    // The number of controls that orderForTab has put in order; a control added since
+    // takes its place in the order when the window is shown.
+    std::size_t orderedControls = 0;
     // Asks the window to end once the last window is gone.
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 

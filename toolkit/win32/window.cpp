@@ -84,28 +84,67 @@ void frameFor(RECT& rect, UINT dpi)
         AdjustWindowRectEx(&rect, kStyle, TRUE, kExStyle);
 }
 
-HWND createChild(Window::Native& window, const wchar_t* windowClass, const std::wstring& text,
-                 DWORD style, DWORD exStyle, int id)
+// A control made at its place, so that laying it out moves nothing.
+HWND createChild(Control::Native& control, const wchar_t* windowClass, const std::wstring& text,
+                 DWORD style, DWORD exStyle)
 {
-    HWND child = CreateWindowExW(
-        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window.hwnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    Window::Native& window = control.window;
+    const RECT place = control.placeFor(window.fontFor(control.font, control.font.pointSize), text);
+    HWND child =
+        CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                        place.left, place.top, place.right - place.left, place.bottom - place.top,
+                        window.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                        GetModuleHandleW(nullptr), nullptr);
     if (!child)
         throw std::runtime_error("CreateWindowExW " + win32::utf8(windowClass) + ": error " +
                                  std::to_string(GetLastError()));
     return child;
 }
 
+// Where a window of this size stands in the middle of a screen's free area, or at its left or
+// top edge where the window is larger, so that the title bar and the menu bar stay within reach.
+POINT centredIn(HMONITOR screen, int outerWidth, int outerHeight)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(screen, &monitor);
+    const RECT& area = monitor.rcWork;
+    return {area.left + std::max(0L, (area.right - area.left - outerWidth) / 2),
+            area.top + std::max(0L, (area.bottom - area.top - outerHeight) / 2)};
+}
+
 } // namespace
+
+void win32::placeWindow(HWND window, const RECT& place, UINT flags)
+{
+    RECT now;
+    GetWindowRect(window, &now);
+    if (HWND parent = GetAncestor(window, GA_PARENT); parent && parent != GetDesktopWindow())
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&now), 2);
+    if (EqualRect(&now, &place))
+        return;
+    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, flags);
+}
 
 Window::Native::Native(std::string_view windowName, std::string_view caption, int width, int height,
                        const Font& windowFont)
     : name(windowName), clientWidth(width), clientHeight(height), font(windowFont)
 {
     registerClass();
-    dpi = win32::dpiOf(nullptr);
-    CreateWindowExW(kExStyle, kWindowClass, wide(caption).c_str(), kStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const UINT systemDpi = win32::dpiOf(nullptr);
+    dpi = systemDpi;
+    // Made where show() puts it, at the system's DPI, centred on the main screen: each move
+    // and resize of a window costs messages. Its menu bar joins it when it is shown.
+    RECT frame{0, 0, win32::twipsToPixels(clientWidth, dpi),
+               win32::twipsToPixels(clientHeight, dpi)};
+    frameFor(frame, dpi);
+    const int outerWidth = frame.right - frame.left;
+    const int outerHeight = frame.bottom - frame.top;
+    const POINT corner =
+        centredIn(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), outerWidth, outerHeight);
+    CreateWindowExW(kExStyle, kWindowClass, wide(caption).c_str(), kStyle, corner.x, corner.y,
+                    outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd)
         throw std::runtime_error("CreateWindowExW: error " + std::to_string(GetLastError()));
     ++windowCount;
@@ -116,7 +155,8 @@ Window::Native::Native(std::string_view windowName, std::string_view caption, in
             DeleteMenu(system, command, MF_BYCOMMAND);
     }
     menuBar = CreateMenu();
-    fitFrame(true);
+    if (dpi != systemDpi)
+        fitFrame(true);
 }
 
 Window::Native::~Native()
@@ -169,26 +209,24 @@ void Window::Native::fitFrame(bool centre)
     frameFor(frame, dpi);
     RECT place;
     GetWindowRect(hwnd, &place);
-    SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (place.right - place.left != frame.right - frame.left ||
+        place.bottom - place.top != frame.bottom - frame.top)
+        SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A menu bar that wraps takes more than the one line the frame allows for.
     RECT client;
     GetClientRect(hwnd, &client);
     const int outerWidth = frame.right - frame.left;
     const int outerHeight = frame.bottom - frame.top + (height - client.bottom);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& area = monitor.rcWork;
     int left = place.left;
     int top = place.top;
     if (centre) {
-        // In the middle of the free area, or at its left or top edge where the window is
-        // larger, so that the title bar and the menu bar stay within reach.
-        left = area.left + std::max(0L, (area.right - area.left - outerWidth) / 2);
-        top = area.top + std::max(0L, (area.bottom - area.top - outerHeight) / 2);
+        const POINT corner =
+            centredIn(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), outerWidth, outerHeight);
+        left = corner.x;
+        top = corner.y;
     }
-    SetWindowPos(hwnd, nullptr, left, top, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    win32::placeWindow(hwnd, {left, top, left + outerWidth, top + outerHeight});
 }
 
 void Window::Native::layOut()
@@ -218,10 +256,15 @@ void Window::Native::orderForTab()
         HWND child = control->native().hwnd;
         const bool stop = std::find(tabOrder.begin(), tabOrder.end(), control) != tabOrder.end();
         const auto style = GetWindowLongW(child, GWL_STYLE);
-        SetWindowLongW(child, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
-        SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const auto wanted = stop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+        if (wanted != style)
+            SetWindowLongW(child, GWL_STYLE, wanted);
+        // Only the controls out of place move.
+        if (GetWindow(child, GW_HWNDPREV) != (after == HWND_TOP ? nullptr : after))
+            SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = child;
     }
+    orderedControls = controls.size();
 }
 
 LRESULT Window::Native::handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -395,7 +438,7 @@ Label& Window::addLabel(std::string_view name, std::string_view caption, Twips p
         std::make_unique<Control::Native>(*m_native, ControlKind::Label, place, font, sizing);
     native->id = nextId(*m_native);
     const DWORD wrap = sizing == LabelSizing::WrapInBox ? SS_LEFT : SS_LEFTNOWORDWRAP;
-    native->hwnd = createChild(*m_native, L"STATIC", wide(caption), wrap | WS_GROUP, 0, native->id);
+    native->hwnd = createChild(*native, L"STATIC", wide(caption), wrap | WS_GROUP, 0);
     return added<Label>(*m_native, name, std::move(native));
 }
 
@@ -403,8 +446,8 @@ TextBox& Window::addTextBox(std::string_view name, Twips place, const Font* font
 {
     auto native = std::make_unique<Control::Native>(*m_native, ControlKind::TextBox, place, font);
     native->id = nextId(*m_native);
-    native->hwnd = createChild(*m_native, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
-                               WS_EX_CLIENTEDGE, native->id);
+    native->hwnd = createChild(*native, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+                               WS_EX_CLIENTEDGE);
     return added<TextBox>(*m_native, name, std::move(native));
 }
 
@@ -414,8 +457,8 @@ CommandButton& Window::addCommandButton(std::string_view name, std::string_view 
     auto native =
         std::make_unique<Control::Native>(*m_native, ControlKind::CommandButton, place, nullptr);
     native->id = nextId(*m_native);
-    native->hwnd = createChild(*m_native, L"BUTTON", wide(caption),
-                               BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, native->id);
+    native->hwnd =
+        createChild(*native, L"BUTTON", wide(caption), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0);
     return added<CommandButton>(*m_native, name, std::move(native));
 }
 
@@ -424,9 +467,9 @@ ComboBox& Window::addComboBox(std::string_view name, Twips place)
     auto native =
         std::make_unique<Control::Native>(*m_native, ControlKind::ComboBox, place, nullptr);
     native->id = nextId(*m_native);
-    native->hwnd = createChild(*m_native, L"COMBOBOX", L"",
-                               CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
-                               0, native->id);
+    native->hwnd =
+        createChild(*native, L"COMBOBOX", L"",
+                    CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0);
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof parts;
     if (GetComboBoxInfo(native->hwnd, &parts))
@@ -439,10 +482,13 @@ Menu& Window::addMenu(std::string_view, std::string_view caption)
     HMENU popup = CreatePopupMenu();
     AppendMenuW(m_native->menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
                 wide(caption).c_str());
-    if (!GetMenu(m_native->hwnd))
-        SetMenu(m_native->hwnd, m_native->menuBar);
-    else
-        DrawMenuBar(m_native->hwnd);
+    // Before the window is shown, show() gives it the whole menu bar at once.
+    if (m_native->shown) {
+        if (!GetMenu(m_native->hwnd))
+            SetMenu(m_native->hwnd, m_native->menuBar);
+        else
+            DrawMenuBar(m_native->hwnd);
+    }
     m_native->menus.push_back(
         std::make_unique<Menu>(std::make_unique<Menu::Native>(*m_native, popup)));
     return *m_native->menus.back();
@@ -457,7 +503,10 @@ void Window::setTabOrder(std::initializer_list<Control*> order)
 void Window::show()
 {
     Native& native = *m_native;
-    native.orderForTab();
+    if (native.orderedControls != native.controls.size())
+        native.orderForTab();
+    if (!native.menus.empty() && !GetMenu(native.hwnd))
+        SetMenu(native.hwnd, native.menuBar);
     native.fitFrame(true);
     if (!native.focus && !native.tabOrder.empty())
         native.focus = native.tabOrder.front()->native().hwnd;
