@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include "toolkit/qt/bounded_wait.h"
@@ -133,7 +134,10 @@ void sayInGerman(QtMsgType type, const QMessageLogContext& context, const QStrin
                      "ventarion: Die Verbindung zur X11-Anzeige %s (DISPLAY) ist abgebrochen; "
                      "das Programm wird beendet.\n",
                      brokenDisplayName().constData());
-        return;
+        // Qt would go on to exit(), running every static destructor against a display that
+        // is gone, from inside whatever event loop was waiting; there is nothing to save.
+        std::fflush(stderr);
+        std::_Exit(1);
     }
     if (qtHandler())
         qtHandler()(type, context, message);
