@@ -2,6 +2,7 @@
 // its command line, in the user's regional settings. The tests run inside the program's event
 // loop once its window is up.
 #include "shell/program.h"
+#include "tests/support/regional_settings.h"
 #include "tests/support/window_controls.h"
 #include "toolkit/qt/message_box.h"
 
@@ -26,12 +27,7 @@ struct Shown {
     QString text;
 };
 
-// A pasted text and what the CFM row shows after Berechne.
-struct Paste {
-    const char* text;
-    const char* entry;
-    const char* result;
-};
+using testsupport::Paste;
 
 // Pastes that every format reads alike: negative numbers with either minus, and a number
 // copied with its line break, or from a web page or a right-to-left text with the invisible
@@ -45,67 +41,6 @@ const Paste kEveryFormat[] = {
     {"\u200e12\ufeff", "12", "20"},
     {"\u200b12\u00a0", "12", "20"},
 };
-
-// The regional settings the tests run in, as the C library has them: the key that types the
-// decimal separator and pasted numbers grouped as the settings group them. Qt's own tables
-// differ for several: U+066B as the decimal separator for ar_EG and fa_IR, a no-break space
-// as the group separator for de_AT. The C library's ps_AF has U+066B, which the program
-// replaces by the point for typing, and still reads in a paste.
-struct Settings {
-    const char* name;
-    const char* decimal;
-    std::vector<Paste> grouped;
-    std::vector<const char*> refused; // decimals from elsewhere, which group nothing here
-};
-
-const Settings kSettings[] = {
-    {"en_US.UTF-8",
-     ".",
-     {{"1,000.5", "1000", "1698"}, {"12,345", "12345", "20962"}},
-     {"1,5", "2,50", "1,2345", "0,589"}},
-    {"de_DE.UTF-8",
-     ",",
-     {{"1.000,5", "1000", "1698"}, {"12.345", "12345", "20962"}},
-     {"1.5", "2.5", "1.00", "0.589", "0.001"}},
-    {"de_CH.UTF-8",
-     ".",
-     {{"1\u2019000.5", "1000", "1698"}, {"1'000.5", "1000", "1698"}},
-     {"1\u20195", "1'5"}},
-    {"de_AT.UTF-8", ",", {{"1.000,5", "1000", "1698"}}, {"1.5", "1.00"}},
-    {"nb_NO.UTF-8",
-     ",",
-     {{"1\u202f000,5", "1000", "1698"},
-      {"1\u00a0000,5", "1000", "1698"},
-      {"1 000,5", "1000", "1698"}},
-     {"1\u202f5", "1.5", "1 5"}},
-    {"nb_NO.ISO-8859-1",
-     ",",
-     {{"1\u00a0000,5", "1000", "1698"},
-      {"1\u202f000,5", "1000", "1698"},
-      {"1 000,5", "1000", "1698"}},
-     {"1\u00a05", "1.5", "1 5"}},
-    {"sv_SE.UTF-8",
-     ",",
-     {{"1\u202f000,5", "1000", "1698"},
-      {"1\u00a0000,5", "1000", "1698"},
-      {"1 000,5", "1000", "1698"}},
-     {"1\u00a05", "1.5", "0 589"}},
-    {"ar_EG.UTF-8", ".", {{"1,000.5", "1000", "1698"}}, {"1,5"}},
-    {"fa_IR.UTF-8", ".", {{"1,000.5", "1000", "1698"}}, {"1,5"}},
-    {"ps_AF.UTF-8",
-     ".",
-     {{"32\u066b6", "33", "56"}, {"32.6", "33", "56"}, {"1\u066c000\u066b5", "1000", "1698"}},
-     {"1\u066c5", "1,5"}},
-    {"en_IN.UTF-8", ".", {{"1,00,000.5", "100000", "169800"}}, {"1,000,000", "1,5"}},
-};
-
-const Settings* settingsNamed(const QByteArray& name)
-{
-    for (const Settings& settings : kSettings)
-        if (name == settings.name)
-            return &settings;
-    return nullptr;
-}
 
 } // namespace
 
@@ -136,7 +71,7 @@ private:
     void paste(QLineEdit* entry, const QString& text);
 
     QWidget* window = nullptr;
-    const Settings* settings = nullptr;
+    const testsupport::RegionalSettings* settings = nullptr;
     QString decimal;
     Shown message;
 };
@@ -156,7 +91,7 @@ void StartTest::initTestCase()
             name == std::setlocale(LC_NUMERIC, nullptr),
             qPrintable(
                 QStringLiteral("the C library does not know %1").arg(QString::fromLatin1(name))));
-    settings = settingsNamed(name);
+    settings = testsupport::regionalSettingsNamed(name.constData());
     QVERIFY2(
         settings,
         qPrintable(
@@ -246,7 +181,8 @@ void StartTest::pastedNumberConverts_data()
     };
     for (const Paste& paste : kEveryFormat)
         addRow(paste);
-    for (const Paste& paste : settingsNamed(qgetenv("LC_ALL"))->grouped)
+    for (const Paste& paste :
+         testsupport::regionalSettingsNamed(qgetenv("LC_ALL").constData())->grouped)
         addRow(paste);
 }
 
@@ -265,7 +201,8 @@ void StartTest::pastedNumberConverts()
 void StartTest::pastedDecimalFromElsewhereIsNoNumber_data()
 {
     QTest::addColumn<QString>("pasted");
-    for (const char* pasted : settingsNamed(qgetenv("LC_ALL"))->refused)
+    for (const char* pasted :
+         testsupport::regionalSettingsNamed(qgetenv("LC_ALL").constData())->refused)
         QTest::newRow(pasted) << QString::fromUtf8(pasted);
 }
 

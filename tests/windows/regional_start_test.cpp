@@ -2,22 +2,20 @@
 // Windows (GetLocaleInfoEx, which Wine takes from LC_ALL), the key that types the decimal
 // separator, results written with it, and pasted numbers grouped as the settings group them.
 #include "tests/support/fan_picks.h"
+#include "tests/support/regional_settings.h"
 #include "tests/windows/win32_window_driver.h"
 #include "toolkit/regional_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Paste {
-    const char* text;
-    const char* entry;
-    const char* result;
-};
+using testsupport::Paste;
 
 // Pastes that every format reads alike: negative numbers with either minus, and a number
 // copied with its line break (a box takes its first line).
@@ -27,31 +25,12 @@ const Paste kEveryFormat[] = {
     {"12\r\n", "12", "20"},
 };
 
-struct Settings {
-    const char* name;
-    const char* decimal;
-    std::vector<Paste> grouped;
-    std::vector<const char*> refused; // decimals from elsewhere, which group nothing here
-};
-
-const Settings kSettings[] = {
-    {"en_US.UTF-8",
-     ".",
-     {{"1,000.5", "1000", "1698"}, {"12,345", "12345", "20962"}},
-     {"1,5", "2,50", "1,2345", "0,589"}},
-    {"de_CH.UTF-8", ".", {{"1\u2019000.5", "1000", "1698"}}, {"1\u20195"}},
-    {"de_DE.UTF-8",
-     ",",
-     {{"1.000,5", "1000", "1698"}, {"12.345", "12345", "20962"}},
-     {"1.5", "2.5", "1.00", "0.589", "0.001"}},
-};
-
-const Settings& current()
+// The expectations of the settings that LC_ALL names.
+const testsupport::RegionalSettings& current()
 {
     const char* name = std::getenv("LC_ALL");
-    for (const Settings& settings : kSettings)
-        if (name && std::string(name) == settings.name)
-            return settings;
+    if (const auto* settings = testsupport::regionalSettingsNamed(name ? name : ""))
+        return *settings;
     throw std::runtime_error(std::string("no expectations for the settings ") +
                              (name ? name : "(LC_ALL unset)"));
 }
@@ -80,7 +59,7 @@ protected:
         driver.key(VK_INSERT, {VK_SHIFT});
     }
 
-    const Settings& settings = current();
+    const testsupport::RegionalSettings& settings = current();
     testsupport::Win32WindowDriver driver;
 };
 
