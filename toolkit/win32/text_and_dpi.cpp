@@ -89,7 +89,7 @@ UINT dpiOf(HWND window)
 
 int twipsToPixels(int twips, UINT dpi)
 {
-    return static_cast<int>(std::lround(twips * static_cast<double>(dpi) / 1440.0));
+    return static_cast<int>(std::lround(twips * static_cast<double>(dpi) / kTwipsPerInch));
 }
 
 } // namespace toolkit::win32
