@@ -1,5 +1,6 @@
 // A failure that no handler expected is reported in German and ends the program: in an event
-// handler, or with the argument "thread" on a thread of its own.
+// handler, or with the argument "thread" on a thread of its own. With "crash" the program
+// crashes, and check_crash_report.cmake reads its last words.
 #include "toolkit/application.h"
 #include "toolkit/qt/message_box.h"
 
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +49,9 @@ int main(int argc, char* argv[])
         std::_Exit(kTimedOut);
     });
     const bool onAThread = argc > 1 && std::strcmp(argv[1], "thread") == 0;
-    if (onAThread)
+    if (argc > 1 && std::strcmp(argv[1], "crash") == 0)
+        QTimer::singleShot(0, qApp, [] { std::raise(SIGSEGV); });
+    else if (onAThread)
         QTimer::singleShot(
             0, qApp, [] { std::thread([] { throw std::runtime_error("kaputt"); }).detach(); });
     else

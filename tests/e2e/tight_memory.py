@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Under a tight limit on its address space (ulimit -v) the program starts, or ends with its
-own report and status 1: never with an abort or a crash.
+own German line and status 1: never with Qt's abort or a crash. With no limit, its open window
+takes less address space than the tightest limit it must start under, however many threads it
+runs.
 
 Usage: tight_memory.py PATH_TO_VENTARION
 Exit status 0: passed, 1: failed, 77: Xvfb or xdotool is missing (skipped).
@@ -13,8 +15,26 @@ import sys
 
 from xsession import TIMEOUT, Failure, positional, run_test, start_x_server, until
 
-# KiB of address space: the program has started under each of them.
-LIMITS = (150000, 120000, 100000)
+# KiB of address space under which the window opens. An allocator arena for each thread (64 MiB
+# of address space) once took the open window to 222000 KiB, and whether it started under
+# 150000 depended on where the C library happened to place an arena.
+STARTS_UNDER = (150000, 120000)
+# Tighter ones, under which the program may end instead: at the time of writing with a crash in
+# a library (90000) or with no display plugin (85000).
+MAY_END_UNDER = (100000, 90000, 85000)
+
+
+def own_font_cache(session):
+    """A fontconfig configuration, the system's own, that writes its caches in the session.
+    Where fontconfig cannot map a cache under the limit, it scans the fonts again, fails, and
+    writes a cache without them over the good one: for the system when run as root."""
+    caches = os.path.join(session.runtime, "fontconfig")
+    configuration = os.path.join(session.runtime, "fonts.conf")
+    with open(configuration, "w") as file:
+        file.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                   f"<fontconfig><cachedir>{caches}</cachedir>"
+                   '<include ignore_missing="yes">/etc/fonts/fonts.conf</include></fontconfig>\n')
+    return configuration
 
 
 def limited(kib):
@@ -23,10 +43,21 @@ def limited(kib):
     return apply
 
 
-def start_under(session, env, program, kib):
-    """'window' once the window is up, or the status the program ended with."""
+def peak_kib(pid):
+    """The most address space the process has had, in KiB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmPeak:"):
+                return int(line.split()[1])
+    raise Failure(f"no VmPeak in /proc/{pid}/status")
+
+
+def start_under(session, env, program, kib=None):
+    """('window', the address space it took in KiB) once the window is up, or the status the
+    program ended with and what it wrote to stderr."""
     errors = open(os.path.join(session.runtime, f"stderr-{kib}"), "w+")
-    process = subprocess.Popen([program], env=env, stderr=errors, preexec_fn=limited(kib))
+    process = subprocess.Popen([program], env=env, stderr=errors,
+                               preexec_fn=limited(kib) if kib else None)
     def outcome():
         if process.poll() is not None:
             return "end"
@@ -41,7 +72,7 @@ def start_under(session, env, program, kib):
             errors.seek(0)
             return process.returncode, errors.read()
         if seen == "window":
-            return "window", ""
+            return "window", peak_kib(process.pid)
         return "neither a window nor an end", ""
     finally:
         if process.poll() is None:
@@ -56,14 +87,27 @@ def main():
         env = {k: v for k, v in os.environ.items()
                if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
         env.update(DISPLAY=start_x_server(session), XDG_RUNTIME_DIR=session.runtime,
-                   NO_AT_BRIDGE="1", LC_ALL="de_DE.UTF-8")
-        for kib in LIMITS:
+                   NO_AT_BRIDGE="1", LC_ALL="de_DE.UTF-8", FONTCONFIG_FILE=own_font_cache(session))
+
+        outcome, peak = start_under(session, env, program)
+        if outcome != "window" or peak >= min(STARTS_UNDER):
+            raise Failure(f"with no limit: expected the window with a peak under "
+                          f"{min(STARTS_UNDER)} KiB, got {outcome!r}, {peak!r}")
+        print(f"no limit: window, peak {peak} KiB")
+
+        for kib in STARTS_UNDER + MAY_END_UNDER:
             for _ in range(3):
                 outcome, said = start_under(session, env, program, kib)
-                if outcome != "window" and outcome != 1:
-                    raise Failure(f"under ulimit -v {kib}: expected the window or status 1, "
-                                  f"got {outcome!r}, stderr {said[-400:]!r}")
-            print(f"ulimit -v {kib}: {outcome}")
+                if outcome == "window":
+                    continue
+                lines = said.strip().splitlines()
+                if kib in STARTS_UNDER:
+                    raise Failure(f"under ulimit -v {kib}: expected the window, got {outcome!r}, "
+                                  f"stderr {said[-400:]!r}")
+                if outcome != 1 or not lines or not lines[-1].startswith("ventarion: "):
+                    raise Failure(f"under ulimit -v {kib}: expected the window, or status 1 "
+                                  f"after a German line, got {outcome!r}, stderr {said[-400:]!r}")
+            print(f"ulimit -v {kib}: {outcome} {lines[-1] if outcome != 'window' else ''}")
 
     return run_test(test, ("Xvfb", "xdotool"))
 

@@ -9,14 +9,9 @@
 #include <QThread>
 #include <QTranslator>
 
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-
-#if defined(__GLIBC__)
-#include <pthread.h>
-#endif
 
 namespace toolkit::qt {
 
@@ -44,9 +39,6 @@ void installGermanTranslation(QCoreApplication& app)
 }
 
 constexpr int kReportDeadlineSeconds = 10;
-#if defined(__GLIBC__)
-constexpr std::size_t kThreadStackSize = 1024 * 1024;
-#endif
 
 // A thread of Qt's that fails would end the program without a word; the failure goes to the
 // program's report instead, which the main thread shows.
@@ -68,27 +60,10 @@ constexpr std::size_t kThreadStackSize = 1024 * 1024;
     std::_Exit(toolkit::Application::kFailureExitCode);
 }
 
-// Qt's threads (the X connection's reader, the D-Bus connection's) need little stack, but
-// get the C library's default, as much address space as the whole program otherwise uses
-// (8 MiB). Under a limit on address space they would not start, and Qt waits for its D-Bus
-// thread without end. Every thread started from here on gets less.
-void useSmallerThreadStacks()
-{
-#if defined(__GLIBC__)
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
-        return;
-    if (pthread_attr_setstacksize(&attributes, kThreadStackSize) == 0)
-        pthread_setattr_default_np(&attributes);
-    pthread_attr_destroy(&attributes);
-#endif
-}
-
 // Settings that Qt reads when its application object is made; passes argc on.
 int& beforeQt(int& argc)
 {
     std::set_terminate(reportTermination);
-    useSmallerThreadStacks();
     return argc;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -125,10 +127,46 @@ QtMessageHandler& qtHandler()
     return handler;
 }
 
+// The platform plugins that Qt could not load or find, in the order it tried them.
+QStringList& unloadedPlugins()
+{
+    static QStringList names;
+    return names;
+}
+
+// Qt's last words when it can load no platform plugin, in German: which ones, and why.
+[[noreturn]] void reportUnloadedPlugins()
+{
+    const QByteArray names = unloadedPlugins().join(QLatin1String("“, „")).toLocal8Bit();
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::fprintf(stderr,
+                     "ventarion: Qt kann das Anzeigemodul „%s“ nicht laden; vermutlich reicht der "
+                     "Speicher nicht: der Adressraum ist auf %llu KiB begrenzt (ulimit -v).\n",
+                     names.constData(), static_cast<unsigned long long>(limit.rlim_cur / 1024));
+    } else {
+        std::fprintf(stderr,
+                     "ventarion: Qt kann das Anzeigemodul „%s“ nicht laden; die Qt-Installation "
+                     "ist unvollständig, oder QT_QPA_PLATFORM nennt ein unbekanntes Modul.\n",
+                     names.constData());
+    }
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 void sayInGerman(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (isSparedRuntimeFolderMessage(message))
         return;
+    // Qt names each platform plugin that it cannot load, and then aborts when none is left.
+    if (message.startsWith(QLatin1String("Could not load the Qt platform plugin \"")) ||
+        message.startsWith(QLatin1String("Could not find the Qt platform plugin \""))) {
+        unloadedPlugins().append(message.section(QLatin1Char('"'), 1, 1));
+        return;
+    }
+    if (type == QtFatalMsg && !unloadedPlugins().isEmpty() &&
+        message.contains(QLatin1String("no Qt platform plugin could be initialized")))
+        reportUnloadedPlugins();
     if (message.startsWith(QLatin1String("The X11 connection broke"))) {
         std::fprintf(stderr,
                      "ventarion: Die Verbindung zur X11-Anzeige %s (DISPLAY) ist abgebrochen; "

@@ -8,6 +8,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/qt/application.h"
 #include "toolkit/qt/display.h"
+#include "toolkit/qt/process_setup.h"
 #include "toolkit/window.h"
 
 #include <QMainWindow>
@@ -78,6 +79,7 @@ public:
     qt::Application* application() const noexcept { return m_application.get(); }
 
 private:
+    qt::ProcessSetup m_process; // before any thread starts
     // Kept while the program runs: it holds the display's first connection.
     qt::DisplayCheck m_display;
     std::unique_ptr<qt::Application> m_application;
