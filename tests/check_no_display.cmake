@@ -1,5 +1,6 @@
 # Starts the program without a display it can reach: none named, none listening, one that
-# never answers, one that refuses access, and one that goes away while a message box is up.
+# never answers, one that refuses access, one that goes away while a message box is up, and a
+# platform that Qt has no plugin for.
 # Each time it must end within seconds with status 1 and one German line naming the cause,
 # also where QT_QPA_PLATFORM names the displays Qt is to try.
 #   cmake -DPROGRAM=... -DFAULT=display_fault.py -P check_no_display.cmake
@@ -75,6 +76,10 @@ expect_report("with QT_QPA_PLATFORM=wayland;xcb, both unreachable"
     "${prefix} weder die X11-Anzeige ${x11} (DISPLAY) noch die Wayland-Anzeige wayland-0 antwortet."
     DISPLAY=${x11} ${runtime})
 unset(ENV{QT_QPA_PLATFORM})
+# A platform that Qt has no plugin for: Qt would abort with its English report.
+expect_report("with QT_QPA_PLATFORM=nichts"
+    "ventarion: Qt kann das Anzeigemodul „nichts“ nicht laden; die Qt-Installation ist unvollständig, oder QT_QPA_PLATFORM nennt ein unbekanntes Modul."
+    QT_QPA_PLATFORM=nichts)
 
 # Displays that are there but fail.
 free_display(61 silent)

@@ -20,8 +20,10 @@ from xsession import TIMEOUT, Failure, positional, run_test, start_x_server, unt
 # 150000 depended on where the C library happened to place an arena.
 STARTS_UNDER = (150000, 120000)
 # Tighter ones, under which the program may end instead: at the time of writing with a crash in
-# a library (90000) or with no display plugin (85000).
+# a library (90000) or with no display plugin (85000). Tighter still, the dynamic loader
+# cannot map the libraries and ends the process before it has begun.
 MAY_END_UNDER = (100000, 90000, 85000)
+LOADER_FAILED = 127
 
 
 def own_font_cache(session):
@@ -104,6 +106,8 @@ def main():
                 if kib in STARTS_UNDER:
                     raise Failure(f"under ulimit -v {kib}: expected the window, got {outcome!r}, "
                                   f"stderr {said[-400:]!r}")
+                if outcome == LOADER_FAILED and "error while loading shared libraries" in said:
+                    continue  # before the program runs: it has nothing of its own to say then
                 if outcome != 1 or not lines or not lines[-1].startswith("ventarion: "):
                     raise Failure(f"under ulimit -v {kib}: expected the window, or status 1 "
                                   f"after a German line, got {outcome!r}, stderr {said[-400:]!r}")
