@@ -144,17 +144,26 @@ RECT Control::Native::placeFor(HFONT own, const std::wstring& caption) const
     const int top = win32::twipsToPixels(place.top, dpi);
     if (kind == ControlKind::Label && sizing == LabelSizing::AutoSize) {
         // As large as the caption, from the given corner.
-        HDC dc = GetDC(window.hwnd);
+        HDC dc = window.measuring();
         HGDIOBJ before = SelectObject(dc, own);
         RECT needed{0, 0, 0, 0};
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &needed,
                   DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS);
         SelectObject(dc, before);
-        ReleaseDC(window.hwnd, dc);
         return {left, top, left + needed.right + 1, top + needed.bottom};
     }
     return {left, top, left + win32::twipsToPixels(place.width, dpi),
             top + win32::twipsToPixels(place.height, dpi)};
+}
+
+void Control::Native::takeFont()
+{
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.fontFor(font, font.pointSize)),
+                 FALSE);
+    if (kind == ControlKind::TextBox)
+        fittedPointSize = font.pointSize; // it is empty
+    if (kind == ControlKind::ComboBox)
+        layOut();
 }
 
 void Control::Native::layOut()
@@ -185,7 +194,8 @@ void Control::Native::layOut()
                 break;
             SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
         }
-        InvalidateRect(hwnd, nullptr, TRUE);
+        if (window.shown)
+            InvalidateRect(hwnd, nullptr, TRUE);
         return;
     }
     win32::placeWindow(hwnd, rect);
@@ -194,7 +204,8 @@ void Control::Native::layOut()
         fittedPointSize = font.pointSize;
         fitText();
     }
-    InvalidateRect(hwnd, nullptr, TRUE);
+    if (window.shown)
+        InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void Control::Native::fitText()
@@ -205,7 +216,7 @@ void Control::Native::fitText()
     const auto margins = static_cast<DWORD>(SendMessageW(hwnd, EM_GETMARGINS, 0, 0));
     // The text and the caret behind it.
     const int room = client.right - LOWORD(margins) - HIWORD(margins) - 2;
-    HDC dc = GetDC(hwnd);
+    HDC dc = window.measuring();
     const auto fits = [&](double size) {
         HGDIOBJ before = SelectObject(dc, window.fontFor(font, size));
         SIZE extent{0, 0};
@@ -216,7 +227,6 @@ void Control::Native::fitText()
     double size = font.pointSize;
     while (size - kPointSizeStep >= kSmallestPointSize && !fits(size))
         size -= kPointSizeStep;
-    ReleaseDC(hwnd, dc);
     if (size == fittedPointSize)
         return;
     fittedPointSize = size;

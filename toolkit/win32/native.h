@@ -97,6 +97,8 @@ public:
     RECT placeFor(HFONT own, const std::wstring& caption) const;
     // Places the control and gives it its font at the window's DPI.
     void layOut();
+    // Gives a control just made at its place its font.
+    void takeFont();
     // A text box's text in its own font where it fits, else at the largest size that does.
     void fitText();
 };
@@ -134,6 +136,9 @@ public:
 
     // Tahoma (or what the font names) at the window's DPI; the window keeps each one it made.
     HFONT fontFor(const Font& font, double pointSize);
+    // A device context to measure texts in: one of the window's own would cost a round trip
+    // to the window system each time it is fetched.
+    HDC measuring();
     Control* controlOf(HWND hwnd) const;
     // Sizes the window for its client area at its DPI; centres it on its screen's work area
     // where asked.
@@ -150,6 +155,7 @@ public:
 
 private:
     std::map<std::wstring, HFONT> m_fonts;
+    HDC m_measuring = nullptr;
     void dropFonts();
 };
 

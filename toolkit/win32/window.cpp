@@ -163,7 +163,16 @@ Window::Native::~Native()
 {
     if (hwnd)
         DestroyWindow(hwnd);
+    if (m_measuring)
+        DeleteDC(m_measuring);
     dropFonts();
+}
+
+HDC Window::Native::measuring()
+{
+    if (!m_measuring)
+        m_measuring = CreateCompatibleDC(nullptr);
+    return m_measuring;
 }
 
 void Window::Native::dropFonts()
@@ -420,7 +429,7 @@ Kind& added(Window::Native& window, std::string_view name, std::unique_ptr<Contr
     auto control = std::make_unique<Kind>(std::string(name), std::move(native));
     Kind& made = *control;
     window.controls.push_back(std::move(control));
-    made.native().layOut();
+    made.native().takeFont();
     return made;
 }
 
