@@ -1,6 +1,6 @@
-# Starts the program without a display it can reach: none named, none listening, one that
-# never answers, one that refuses access, one that goes away while a message box is up, and a
-# platform that Qt has no plugin for.
+# Starts the program without a display it can reach: none named, none listening, an X11 and a
+# Wayland one that never answer, one that refuses access, one that goes away while a message
+# box is up, and a platform that Qt has no plugin for.
 # Each time it must end within seconds with status 1 and one German line naming the cause,
 # also where QT_QPA_PLATFORM names the displays Qt is to try.
 #   cmake -DPROGRAM=... -DFAULT=display_fault.py -P check_no_display.cmake
@@ -85,6 +85,11 @@ expect_report("with QT_QPA_PLATFORM=nichts"
 free_display(61 silent)
 expect_report("X display :${silent} a socket that never answers"
     "${prefix} die X11-Anzeige :${silent} (DISPLAY) antwortet nicht." "FAULT=silent ${silent}")
+set(ENV{QT_QPA_PLATFORM} "wayland")
+expect_report("Wayland display, a socket that never answers"
+    "${prefix} die Wayland-Anzeige /tmp/ventarion-wayland-${silent} (WAYLAND_DISPLAY) antwortet nicht."
+    "FAULT=wayland ${silent}")
+unset(ENV{QT_QPA_PLATFORM})
 if(NOT EXISTS /usr/bin/Xvfb OR NOT EXISTS /usr/bin/xdpyinfo OR NOT EXISTS /usr/bin/xauth
    OR NOT EXISTS /usr/bin/xdotool)
     message("Xvfb, xdpyinfo, xauth or xdotool missing: the X server's faults are not tried")

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Runs a command against an X display that fails in one way, for check_no_display.cmake.
+"""Runs a command against a display that fails in one way, for check_no_display.cmake.
 
 Usage: display_fault.py FAULT NUMBER COMMAND...
 FAULT is one of
@@ -7,8 +7,9 @@ FAULT is one of
   stopped  an X server on :NUMBER, stopped (SIGSTOP) before the command starts
   refused  an X server on :NUMBER that wants a cookie, and XAUTHORITY naming none
   killed   an X server on :NUMBER that is killed once the command's About box is up
-The command runs with DISPLAY=:NUMBER; its stdout and stderr pass through and its status is
-this script's. A command that has not ended after 20 s is killed, with status 124.
+  wayland  a socket at /tmp/ventarion-wayland-NUMBER that accepts and never answers
+The command runs with DISPLAY=:NUMBER, or for "wayland" with WAYLAND_DISPLAY naming the
+socket and no DISPLAY; its stdout and stderr pass through and its status is this script's. A command that has not ended after 20 s is killed, with status 124.
 """
 
 import os
@@ -49,11 +50,17 @@ def main():
     listener = None
     session = Session("ventarion-display-")
     work = session.runtime
+    path = None
     try:
-        if fault == "silent":
+        if fault in ("silent", "wayland"):
             listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-            path = f"/tmp/.X11-unix/X{number}"
-            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            if fault == "silent":
+                path = f"/tmp/.X11-unix/X{number}"
+                os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            else:
+                path = f"/tmp/ventarion-wayland-{number}"
+                del env["DISPLAY"]
+                env["WAYLAND_DISPLAY"] = path
             listener.bind(path)
             listener.listen(8)
         elif fault == "stopped":
@@ -91,7 +98,7 @@ def main():
     finally:
         if listener:
             listener.close()
-            os.unlink(f"/tmp/.X11-unix/X{number}")
+            os.unlink(path)
         if fault == "stopped" and getattr(session, "x_server", None):
             session.x_server.send_signal(signal.SIGCONT)
         session.stop()

@@ -14,9 +14,11 @@
 #include "toolkit/qt/runtime_folder.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -36,8 +38,9 @@ namespace {
 // or is no X server at all.
 constexpr std::chrono::seconds kAnswerDeadline{4};
 
-// Whether a compositor listens on the socket that a Wayland client would connect to: the name
-// itself when it is a path, else the name in the user's runtime folder.
+// Whether a compositor answers on the socket that a Wayland client would connect to: the name
+// itself when it is a path, else the name in the user's runtime folder. It is asked for a
+// round trip, as Qt's first one, which would wait on a silent compositor forever.
 bool waylandAnswers(const QByteArray& display)
 {
     QByteArray path = display;
@@ -52,11 +55,22 @@ bool waylandAnswers(const QByteArray& display)
     if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
         return false;
     std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    const int socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socketFd < 0)
         return true; // not the display's fault: left to Qt
-    const bool answers =
-        connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    bool answers = false;
+    if (connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        // wl_display.sync (object 1, request 0, 12 bytes) with a new callback, object 2:
+        // the compositor answers with the callback's "done" at once.
+        const std::uint32_t sync[] = {1, (12u << 16) | 0u, 2};
+        if (send(socketFd, sync, sizeof sync, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof sync)) {
+            pollfd reply{socketFd, POLLIN, 0};
+            const auto deadline = std::chrono::milliseconds(kAnswerDeadline).count();
+            char first;
+            answers = poll(&reply, 1, static_cast<int>(deadline)) == 1 &&
+                      recv(socketFd, &first, 1, MSG_PEEK) == 1;
+        }
+    }
     close(socketFd);
     return answers;
 }
