@@ -5,7 +5,8 @@ answers.
 A program (x11_helper deaf) takes CLIPBOARD and PRIMARY and ignores every request for them.
 Umschalt+Einfg, a right click (whose context menu asks the clipboard) and a middle click in
 the CFM box must each leave the window answering the accessibility bus within 2 s, and the
-paste must insert nothing: the box keeps its text. Then a program that answers
+paste must insert nothing: the box keeps its text. So must "Einfügen" chosen from a context
+menu that opened while an owner answered, once a deaf one has taken the clipboard. Then a program that answers
 (x11_helper serve) offers "7", which Umschalt+Einfg pastes, and "4\\0" "2" with a NUL, of which
 the box holds, and a screen reader reads, "42".
 
@@ -33,6 +34,13 @@ def main():
         run(session, env, program, helper, pyatspi)
 
     return run_test(test, ACCESSIBLE_DESKTOP_TOOLS)
+
+
+def context_menu_up(env):
+    """Whether a popup window (the context menu) is mapped on the display."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "ventarion"],
+                           env=env, capture_output=True, text=True).stdout.split()
+    return len(found) > 1
 
 
 def run(session, env, program, helper, pyatspi):
@@ -81,6 +89,36 @@ def run(session, env, program, helper, pyatspi):
             subprocess.run(["xdotool", "key", "Escape"], env=env, check=True)
     deaf.kill()
     deaf.wait()
+
+    # Paste chosen from a context menu that opened while the owner answered, once the owner
+    # no longer does.
+    owner = session.start([helper, "serve", "5"], env=env, stdout=subprocess.PIPE)
+    if owner.stdout.readline().strip() != b"ready":
+        raise Failure("the clipboard owner did not start")
+    subprocess.run(["xdotool", *actions["a right click"]], env=env, check=True)
+    wait_for("the context menu", lambda: context_menu_up(env), timeout=5)
+    deaf = session.start([helper, "deaf"], env=env, stdout=subprocess.PIPE)
+    if deaf.stdout.readline().strip() != b"ready":
+        raise Failure("the deaf clipboard owner did not start")
+    started = time.monotonic()
+    subprocess.run(["xdotool", "key", "udiaeresis"], env=env, check=True)  # "Einf&ügen"
+    time.sleep(0.1)
+    try:
+        text = text_of(cfm)
+    except Exception as error:  # the bus's own deadline ran out
+        raise Failure(f"after Einfügen from the context menu the window did not answer the "
+                      f"accessibility bus within {time.monotonic() - started:.1f} s, expected "
+                      f"within {ANSWER_WITHIN:g} s: {error}") from None
+    took = time.monotonic() - started
+    if took > ANSWER_WITHIN or text != "0":
+        raise Failure(f"after Einfügen from the context menu the window answered after "
+                      f"{took:.1f} s and the CFM box reads {text!r}, expected within "
+                      f"{ANSWER_WITHIN:g} s and '0'")
+    print(f"Einfügen from the context menu: the window answered after {took:.2f} s, "
+          f"the box reads {text!r}")
+    for helper_process in (deaf, owner):
+        helper_process.kill()
+        helper_process.wait()
 
     # An owner that answers: the paste replaces the selected text at once.
     for offered, wanted in (("7", "7"), ("4\\0" "2", "42")):

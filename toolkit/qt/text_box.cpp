@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/clipboard_deadline.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -289,6 +290,20 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
     {
         const ClipboardDeadline deadline;
         menu = createStandardContextMenu();
+    }
+    // Its Paste asks the clipboard again when chosen, and the owner that answered a moment ago
+    // may not answer now. The line edit names the entry as it does.
+    const QString pasteEntry = QLineEdit::tr("&Paste");
+    for (QAction* pasting : menu->actions()) {
+        if (pasting->text().section(QLatin1Char('\t'), 0, 0) != pasteEntry)
+            continue;
+        disconnect(pasting, &QAction::triggered, this, nullptr);
+        connect(pasting, &QAction::triggered, this, [this] {
+            if (clipboardIsEmpty(QClipboard::Clipboard))
+                return;
+            const ClipboardDeadline deadline;
+            paste();
+        });
     }
     showWorkingShortcuts(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
