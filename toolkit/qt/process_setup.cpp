@@ -26,7 +26,7 @@ constexpr std::size_t kThreadStackSize = 1024 * 1024;
 // Every thread that allocates would get an arena of its own, with 64 MiB of address space
 // reserved for it: the three threads of a running window took the program from 91 MB to
 // 222 MB. Under a limit on the address space, whether the program started then depended on
-// how soon the display check's thread had ended. A program this small gains nothing from
+// where the C library could place an arena. A program this small gains nothing from
 // allocating on several threads at once.
 void useOneArenaAndSmallStacks() noexcept
 {
