@@ -59,6 +59,8 @@ def main():
                 os.makedirs("/tmp/.X11-unix", exist_ok=True)
             else:
                 path = f"/tmp/ventarion-wayland-{number}"
+                if os.path.exists(path):  # left by a run that was killed
+                    os.unlink(path)
                 del env["DISPLAY"]
                 env["WAYLAND_DISPLAY"] = path
             listener.bind(path)

@@ -102,7 +102,8 @@ def run(session, env, program, helper, pyatspi):
         raise Failure("the deaf clipboard owner did not start")
     started = time.monotonic()
     subprocess.run(["xdotool", "key", "udiaeresis"], env=env, check=True)  # "Einf&ügen"
-    time.sleep(0.1)
+    wait_for("the context menu to close on Einfügen", lambda: not context_menu_up(env),
+             timeout=5)
     try:
         text = text_of(cfm)
     except Exception as error:  # the bus's own deadline ran out
