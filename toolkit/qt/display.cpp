@@ -135,6 +135,44 @@ QByteArray& brokenDisplayName()
     return name;
 }
 
+#ifdef VENTARION_HAVE_XCB
+// The display check's own connection to the X server, kept while the program runs. Nothing
+// else reads it, so reading it shows at once whether the server is still there.
+xcb_connection_t*& checkConnection()
+{
+    static xcb_connection_t* connection = nullptr;
+    return connection;
+}
+#endif
+
+// Whether the X server that the program uses has gone away.
+bool xServerGone()
+{
+#ifdef VENTARION_HAVE_XCB
+    xcb_connection_t* connection = checkConnection();
+    if (!connection)
+        return false;
+    // A server that has gone leaves the connection's end to be read.
+    if (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+        std::free(event);
+    return xcb_connection_has_error(connection) != 0;
+#else
+    return false;
+#endif
+}
+
+[[noreturn]] void reportLostDisplay()
+{
+    std::fprintf(stderr,
+                 "ventarion: Die Verbindung zur X11-Anzeige %s (DISPLAY) ist abgebrochen; "
+                 "das Programm wird beendet.\n",
+                 brokenDisplayName().constData());
+    // Qt would go on to exit(), running every static destructor against a display that is
+    // gone, from inside whatever event loop was waiting; there is nothing to save.
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 QtMessageHandler& qtHandler()
 {
     static QtMessageHandler handler = nullptr;
@@ -181,16 +219,13 @@ void sayInGerman(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (type == QtFatalMsg && !unloadedPlugins().isEmpty() &&
         message.contains(QLatin1String("no Qt platform plugin could be initialized")))
         reportUnloadedPlugins();
-    if (message.startsWith(QLatin1String("The X11 connection broke"))) {
-        std::fprintf(stderr,
-                     "ventarion: Die Verbindung zur X11-Anzeige %s (DISPLAY) ist abgebrochen; "
-                     "das Programm wird beendet.\n",
-                     brokenDisplayName().constData());
-        // Qt would go on to exit(), running every static destructor against a display that
-        // is gone, from inside whatever event loop was waiting; there is nothing to save.
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
+    // Qt's first word of a server that has gone may be a failed request of its X11 plugin,
+    // before its own "The X11 connection broke".
+    const bool fromX11Plugin =
+        context.category && std::strncmp(context.category, "qt.qpa.xcb", 10) == 0;
+    if (message.startsWith(QLatin1String("The X11 connection broke")) ||
+        (fromX11Plugin && xServerGone()))
+        reportLostDisplay();
     if (qtHandler())
         qtHandler()(type, context, message);
 }
@@ -307,6 +342,7 @@ DisplayCheck::XAnswer DisplayCheck::xServerAnswers(const QByteArray& display)
         return XAnswer::Silent;
     if (xcb_connection_has_error(attempt->connection) == 0) {
         m_x11 = attempt->connection;
+        checkConnection() = m_x11;
         return XAnswer::Answers;
     }
     xcb_disconnect(attempt->connection);
@@ -320,8 +356,10 @@ DisplayCheck::XAnswer DisplayCheck::xServerAnswers(const QByteArray& display)
 DisplayCheck::~DisplayCheck()
 {
 #ifdef VENTARION_HAVE_XCB
-    if (m_x11)
+    if (m_x11) {
+        checkConnection() = nullptr;
         xcb_disconnect(m_x11);
+    }
 #endif
 }
 
