@@ -1,6 +1,6 @@
 // What only the Win32 window has: the keypad's decimal key, the screen reader's texts as the
-// window's accessible objects give them, text shrunk to fit its box, and a paste from a
-// clipboard owner that never answers.
+// window's accessible objects give them, text shrunk to fit its box, a paste from a
+// clipboard owner that never answers, and the entry boxes' edit menu.
 #include "tests/windows/win32_window_driver.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +196,62 @@ TEST_F(Win32Window, PasteFromAClipboardOwnerThatNeverAnswersGivesUpWithinTwoSeco
     TerminateThread(owner, 0);
     CloseHandle(owner);
     CloseHandle(ready);
+}
+
+// What the open edit menu offers, "|" after each entry and "-" before a grey one; then it
+// picks "Alles &markieren". Runs on a timer inside the menu's own loop.
+std::wstring menuSeen;
+
+void CALLBACK readEditMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup))
+        return;
+    KillTimer(nullptr, timer);
+    auto* menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(item), text, 64, MF_BYPOSITION);
+        if (!*text)
+            continue; // a separator
+        const bool grey = GetMenuState(menu, static_cast<UINT>(item), MF_BYPOSITION) & MF_GRAYED;
+        menuSeen += std::wstring(grey ? L"-" : L"") + text + L"|";
+    }
+    if (menuSeen.find(L"Alles &markieren|") != std::wstring::npos)
+        PostMessageW(popup, WM_CHAR, L'm', 0);
+    else
+        EndMenu(); // some other menu: closed, for the test to say what it offered
+}
+
+TEST_F(Win32Window, EntryBoxesHaveTheirEditMenuInGerman)
+{
+    ASSERT_TRUE(testsupport::putOnClipboard(L"7"));
+    driver.type("txtCFM", "\b12");
+    struct Case {
+        const char* box;
+        const char* offered;
+    };
+    const Case cases[] = {
+        // Typed into, nothing selected.
+        {"txtCFM", "&Rückgängig|-&Ausschneiden|-&Kopieren|&Einfügen|-&Löschen|Alles &markieren|"},
+        // As the window opened: nothing to undo.
+        {"txtKubik",
+         "-&Rückgängig|-&Ausschneiden|-&Kopieren|&Einfügen|-&Löschen|Alles &markieren|"},
+    };
+    for (const Case& tried : cases) {
+        HWND box = driver.control(tried.box);
+        menuSeen.clear();
+        SetTimer(nullptr, 0, 20, readEditMenu);
+        // As the keyboard's menu key asks for it.
+        SendMessageW(box, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box), -1);
+        EXPECT_EQ(utf8(menuSeen), tried.offered) << tried.box;
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(end - start, static_cast<DWORD>(GetWindowTextLengthW(box)))
+            << tried.box << ": \"Alles markieren\" selects the whole text";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The controls as Windows' own: STATIC, EDIT, BUTTON and COMBOBOX windows. A text box's typing
-// goes through its key-press handler in a subclass of the EDIT window's WM_CHAR.
+// goes through its key-press handler in a subclass of the EDIT window's WM_CHAR; the same
+// subclass gives it its paste with a deadline and an edit menu in German.
 #include "toolkit/win32/native.h"
 
 #include "toolkit/win32/clipboard.h"
@@ -81,6 +82,66 @@ LRESULT typed(Control::Native& box, HWND edit, WPARAM c, LPARAM flags)
     return DefSubclassProc(edit, WM_CHAR, character, flags);
 }
 
+// An entry box's edit menu in German, whatever the language of Windows, whose EDIT window
+// brings its own in that. Its Paste goes through the paste's deadline.
+void showEditMenu(HWND edit, LPARAM at)
+{
+    enum : UINT { kUndo = 1, kCut, kCopy, kPaste, kDelete, kSelectAll };
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool selected = end > start;
+    const auto length = static_cast<DWORD>(GetWindowTextLengthW(edit));
+    const auto add = [menu](UINT command, const wchar_t* text, bool enabled) {
+        AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), command, text);
+    };
+    add(kUndo, L"&Rückgängig", SendMessageW(edit, EM_CANUNDO, 0, 0) != 0);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(kCut, L"&Ausschneiden", selected);
+    add(kCopy, L"&Kopieren", selected);
+    add(kPaste, L"&Einfügen", IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
+    add(kDelete, L"&Löschen", selected);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    add(kSelectAll, L"Alles &markieren", length > 0 && (start > 0 || end < length));
+
+    POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (at == -1) {
+        // From the keyboard: in the middle of the box, as Windows places its own.
+        RECT box;
+        GetWindowRect(edit, &box);
+        point = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    }
+    SetFocus(edit);
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, edit, nullptr));
+    DestroyMenu(menu);
+    switch (chosen) {
+    case kUndo:
+        SendMessageW(edit, WM_UNDO, 0, 0);
+        break;
+    case kCut:
+        SendMessageW(edit, WM_CUT, 0, 0);
+        break;
+    case kCopy:
+        SendMessageW(edit, WM_COPY, 0, 0);
+        break;
+    case kPaste:
+        win32::pasteWithDeadline(edit);
+        break;
+    case kDelete:
+        SendMessageW(edit, WM_CLEAR, 0, 0);
+        break;
+    case kSelectAll:
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        break;
+    default:
+        break;
+    }
+}
+
 LRESULT CALLBACK textBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                              DWORD_PTR data)
 {
@@ -90,6 +151,9 @@ LRESULT CALLBACK textBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
         return typed(box, edit, wParam, lParam);
     case WM_PASTE:
         win32::pasteWithDeadline(edit);
+        return 0;
+    case WM_CONTEXTMENU:
+        showEditMenu(edit, lParam);
         return 0;
     case WM_KEYDOWN:
         // Umschalt+Einfg pastes without a WM_PASTE.
@@ -117,6 +181,10 @@ LRESULT CALLBACK textPartProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
                              GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0;
     if (message == WM_PASTE || shiftInsert) {
         win32::pasteWithDeadline(edit);
+        return 0;
+    }
+    if (message == WM_CONTEXTMENU) {
+        showEditMenu(edit, lParam);
         return 0;
     }
     if (message == WM_NCDESTROY)
