@@ -108,7 +108,7 @@ void showEditMenu(HWND edit, LPARAM at)
     add(kSelectAll, L"Alles &markieren", length > 0 && (start > 0 || end < length));
 
     POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-    if (at == -1) {
+    if (point.x == -1 && point.y == -1) {
         // From the keyboard: in the middle of the box, as Windows places its own.
         RECT box;
         GetWindowRect(edit, &box);
