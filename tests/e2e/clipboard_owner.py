@@ -36,6 +36,14 @@ def main():
     return run_test(test, ACCESSIBLE_DESKTOP_TOOLS)
 
 
+def start_owner(session, env, helper, *mode):
+    """x11_helper in the mode given, once it owns the clipboard and the selection."""
+    owner = session.start([helper, *mode], env=env, stdout=subprocess.PIPE)
+    if owner.stdout.readline().strip() != b"ready":
+        raise Failure(f"the clipboard owner ({' '.join(mode)}) did not start")
+    return owner
+
+
 def context_menu_up(env):
     """Whether a popup window (the context menu) is mapped on the display."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "ventarion"],
@@ -61,9 +69,7 @@ def run(session, env, program, helper, pyatspi):
         app, lambda n: n is not None and n.name == "CFM-Eingabe"))
     wait_for("focus in the CFM box", lambda: cfm.getState().contains(pyatspi.STATE_FOCUSED))
 
-    deaf = session.start([helper, "deaf"], env=env, stdout=subprocess.PIPE)
-    if deaf.stdout.readline().strip() != b"ready":
-        raise Failure("the deaf clipboard owner did not start")
+    deaf = start_owner(session, env, helper, "deaf")
 
     extents = cfm.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     middle = (str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
@@ -92,14 +98,10 @@ def run(session, env, program, helper, pyatspi):
 
     # Paste chosen from a context menu that opened while the owner answered, once the owner
     # no longer does.
-    owner = session.start([helper, "serve", "5"], env=env, stdout=subprocess.PIPE)
-    if owner.stdout.readline().strip() != b"ready":
-        raise Failure("the clipboard owner did not start")
+    owner = start_owner(session, env, helper, "serve", "5")
     subprocess.run(["xdotool", *actions["a right click"]], env=env, check=True)
     wait_for("the context menu", lambda: context_menu_up(env), timeout=5)
-    deaf = session.start([helper, "deaf"], env=env, stdout=subprocess.PIPE)
-    if deaf.stdout.readline().strip() != b"ready":
-        raise Failure("the deaf clipboard owner did not start")
+    deaf = start_owner(session, env, helper, "deaf")
     started = time.monotonic()
     subprocess.run(["xdotool", "key", "udiaeresis"], env=env, check=True)  # "Einf&ügen"
     wait_for("the context menu to close on Einfügen", lambda: not context_menu_up(env),
@@ -123,9 +125,7 @@ def run(session, env, program, helper, pyatspi):
 
     # An owner that answers: the paste replaces the selected text at once.
     for offered, wanted in (("7", "7"), ("4\\0" "2", "42")):
-        owner = session.start([helper, "serve", offered], env=env, stdout=subprocess.PIPE)
-        if owner.stdout.readline().strip() != b"ready":
-            raise Failure("the clipboard owner did not start")
+        owner = start_owner(session, env, helper, "serve", offered)
         subprocess.run(["xdotool", "key", "End", "shift+Home"], env=env, check=True)
         wait_for("the whole CFM box selected", lambda: selection_of(cfm) ==
                  [(0, len(text_of(cfm)))], timeout=5)

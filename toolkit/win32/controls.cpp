@@ -226,12 +226,15 @@ RECT Control::Native::placeFor(HFONT own, const std::wstring& caption) const
 
 void Control::Native::takeFont()
 {
+    // A combo box's height follows from its font's.
+    if (kind == ControlKind::ComboBox) {
+        layOut();
+        return;
+    }
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.fontFor(font, font.pointSize)),
                  FALSE);
     if (kind == ControlKind::TextBox)
         fittedPointSize = font.pointSize; // it is empty
-    if (kind == ControlKind::ComboBox)
-        layOut();
 }
 
 void Control::Native::layOut()
