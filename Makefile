@@ -59,7 +59,7 @@ deps:
 TESTS ?= OFF
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DVENTARION_BUILD_TESTS=$(TESTS) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=$(TESTS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

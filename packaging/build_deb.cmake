@@ -54,7 +54,7 @@ function(run what)
     endif()
 endfunction()
 run(configure "${CMAKE_COMMAND}" -S "${source}" -B "${build}" -Wno-dev
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENTARION_BUILD_TESTS=OFF -DVENTARION_BUILD_BENCH=OFF
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVENTARION_BUILD_BENCH=OFF
     "-DCMAKE_CXX_FLAGS=${cxxflags}" "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}")
 run(build "${CMAKE_COMMAND}" --build "${build}" -j ${JOBS})
 run(cpack cpack -G DEB --config "${build}/CPackConfig.cmake" -B "${build}")

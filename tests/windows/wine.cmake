@@ -9,6 +9,9 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 
 set(VENTARION_GOOGLETEST_SOURCE "/usr/src/googletest" CACHE PATH "Googletest's source (libgtest-dev)")
+if(NOT EXISTS "${VENTARION_GOOGLETEST_SOURCE}/CMakeLists.txt")
+    return()
+endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory("${VENTARION_GOOGLETEST_SOURCE}" "${CMAKE_CURRENT_BINARY_DIR}/googletest"
