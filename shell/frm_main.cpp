@@ -6,6 +6,8 @@
 #include "shell/text_box_text.h"
 #include "toolkit/message_box.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -57,9 +59,10 @@ const toolkit::Font kBoxFont{"Tahoma", 11.25, true};
 // The client area below the menu bar. The window's given outer size, 5580 x 4500 twips with
 // title bar, menu bar and border, would leave the client area too small for the controls'
 // given places: it would clip cmbLüfter and lblInfo2 at the bottom. So the client area takes
-// that size, and the window is as much larger as its frame and menu bar are.
+// that size, and the window is as much larger as its frame and menu bar are. Its height
+// follows the last row: the controls below it and a margin under them.
 constexpr int kClientWidth = 5580;
-constexpr int kClientHeight = 4500;
+constexpr int kClientBelowLastRow = 2100;
 
 constexpr int kEntryMaxLength = 9;
 
@@ -114,8 +117,6 @@ struct frmMain::Row {
     const char* caption; // of the label
     int top;             // of the boxes and the button, in twips; the label stands above
     double factor;       // from the entry's unit to the result's
-    // Which of a fan's values picking the fan writes into the entry box.
-    std::string_view (*fanValue)(const presets::FanPreset& fan);
     // What a screen reader says: the entry box's name and description, the result box's name
     // and the button's description (its caption is its name).
     const char* entryName;
@@ -124,22 +125,25 @@ struct frmMain::Row {
     const char* buttonDescription;
 };
 
-// The rows, top to bottom.
+// The rows, top to bottom; a fan's values (presets::FanPreset::values) are in the same order.
+// A build may add rows of its own from the file that VENTARION_EXTRA_ROWS names (the tests
+// add one, to show that a row is its line).
 const frmMain::Row frmMain::kRows[] = {
-    {"CFM", "CFM zu m³/h", 1440, conversion::kCfmToCubicMetresPerHour,
-     [](const presets::FanPreset& fan) { return fan.cfmText; }, "CFM-Eingabe",
+    {"CFM", "CFM zu m³/h", 1440, conversion::kCfmToCubicMetresPerHour, "CFM-Eingabe",
      "Luftdurchsatz in CFM, der in m³/h umgerechnet wird", "Ergebnis in m³/h",
      "Rechnet die CFM-Eingabe in m³/h um"},
-    {"Kubik", "m³/h zu CFM", 2400, conversion::kCubicMetresPerHourToCfm,
-     [](const presets::FanPreset& fan) { return fan.kubikText; }, "m³/h-Eingabe",
+    {"Kubik", "m³/h zu CFM", 2400, conversion::kCubicMetresPerHourToCfm, "m³/h-Eingabe",
      "Luftdurchsatz in m³/h, der in CFM umgerechnet wird", "Ergebnis in CFM",
      "Rechnet die m³/h-Eingabe in CFM um"},
+#ifdef VENTARION_EXTRA_ROWS
+#include VENTARION_EXTRA_ROWS
+#endif
 };
 
 frmMain::frmMain(conversion::NumberFormat format)
     : m_format(std::move(format)),
       m_decimalKey(conversion::separatorCode(m_format.decimalSeparator)),
-      m_window("frmMain", kCaption, kClientWidth, kClientHeight, kWindowFont),
+      m_window("frmMain", kCaption, kClientWidth, clientHeight(), kWindowFont),
       lblMain(m_window.addLabel("lblMain", kHeading, {240, 240, 5085, 675},
                                 toolkit::LabelSizing::WrapInBox)),
       m_rows(createRows()),
@@ -155,16 +159,13 @@ frmMain::frmMain(conversion::NumberFormat format)
     cmbLüfter.setAccessibleDescription(kDescLüfter);
     lblWerte.setBuddy(cmbLüfter);
 
-    // Tab order: the entry boxes, the buttons, then the fan list; labels and disabled boxes
-    // take no focus.
-    m_window.setTabOrder({&txtCFM, &txtKubik, &cmdCFM, &cmdKubik, &cmbLüfter});
-
+    setTabOrder();
     createMenu();
     connectHandlers();
 
     frmMain_Load();
 
-    txtCFM.focusWithTextSelected();
+    m_rows.front().entry.focusWithTextSelected();
 }
 
 frmMain::~frmMain() = default;
@@ -172,6 +173,11 @@ frmMain::~frmMain() = default;
 int frmMain::lastRowTop() noexcept
 {
     return std::end(kRows)[-1].top;
+}
+
+int frmMain::clientHeight() noexcept
+{
+    return lastRowTop() + kClientBelowLastRow;
 }
 
 frmMain::Rows frmMain::createRows()
@@ -210,6 +216,19 @@ frmMain::RowControls frmMain::createRow(const Row& row)
     return {label, entry, result, button};
 }
 
+// The entry boxes top to bottom, the buttons, then the fan list; labels and disabled boxes take
+// no focus.
+void frmMain::setTabOrder()
+{
+    std::vector<toolkit::Control*> order;
+    for (RowControls& row : m_rows)
+        order.push_back(&row.entry);
+    for (RowControls& row : m_rows)
+        order.push_back(&row.button);
+    order.push_back(&cmbLüfter);
+    m_window.setTabOrder(order);
+}
+
 void frmMain::createMenu()
 {
     toolkit::Menu& cmdDatei = m_window.addMenu("cmdDatei", kDatei);
@@ -220,10 +239,11 @@ void frmMain::createMenu()
 
 void frmMain::connectHandlers()
 {
-    txtCFM.setKeyPressHandler([this](std::int16_t& KeyAscii) { txtCFM_KeyPress(KeyAscii); });
-    txtKubik.setKeyPressHandler([this](std::int16_t& KeyAscii) { txtKubik_KeyPress(KeyAscii); });
-    cmdCFM.setClickHandler([this] { cmdCFM_Click(); });
-    cmdKubik.setClickHandler([this] { cmdKubik_Click(); });
+    for (std::size_t Index = 0; Index < m_rows.size(); ++Index) {
+        m_rows[Index].entry.setKeyPressHandler(
+            [this, Index](std::int16_t& KeyAscii) { txtEingabe_KeyPress(Index, KeyAscii); });
+        m_rows[Index].button.setClickHandler([this, Index] { cmdBerechne_Click(Index); });
+    }
     cmbLüfter.setClickHandler([this] { cmbLüfter_Click(); });
 }
 
@@ -236,24 +256,14 @@ void frmMain::frmMain_Load()
     cmbLüfter.setText(kLüfterPrompt);
 }
 
-void frmMain::txtCFM_KeyPress(std::int16_t& KeyAscii)
+void frmMain::txtEingabe_KeyPress(std::size_t, std::int16_t& KeyAscii)
 {
     KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
 }
 
-void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
+void frmMain::cmdBerechne_Click(std::size_t Index)
 {
-    KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
-}
-
-void frmMain::cmdCFM_Click()
-{
-    convert(kCfmRow);
-}
-
-void frmMain::cmdKubik_Click()
-{
-    convert(kKubikRow);
+    convert(Index);
 }
 
 void frmMain::cmbLüfter_Click()
@@ -262,12 +272,14 @@ void frmMain::cmbLüfter_Click()
     if (!fan)
         return;
     // The maker's values are German number texts; written in the user's format they read
-    // as the same values wherever the program runs. Both entries first, then each row's
-    // conversion, top to bottom, as if its button had been pressed.
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
+    // as the same values wherever the program runs. Every entry first, then each row's
+    // conversion, top to bottom, as if its button had been pressed. A row that the fans have
+    // no value for (one that a build adds) keeps its entry.
+    const std::size_t filled = std::min(m_rows.size(), fan->values.size());
+    for (std::size_t row = 0; row < filled; ++row)
         TextBoxText(m_rows[row].entry)
-            .setText(conversion::localNumberText(kRows[row].fanValue(*fan), m_format));
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
+            .setText(conversion::localNumberText(fan->values[row], m_format));
+    for (std::size_t row = 0; row < filled; ++row)
         convert(row);
 }
 

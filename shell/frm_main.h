@@ -11,9 +11,9 @@
 
 namespace shell {
 
-// The program's one window: the heading, the CFM row and the m³/h row, the fan list and the
-// menu. Everything the program does happens in the handlers below, in the order the user
-// meets them.
+// The program's one window: the heading, the conversion rows (CFM to m³/h, m³/h to CFM), the
+// fan list and the menu. Everything the program does happens in the handlers below, in the order
+// the user meets them.
 class frmMain {
 public:
     // The window reads and writes its number texts in the given regional format.
@@ -26,13 +26,11 @@ public:
     toolkit::Window& window() noexcept { return m_window; }
 
 private:
-    // One line of the table of conversion rows (frm_main.cpp): the row's names, texts, place,
-    // factor and which of a fan's values it takes.
+    // One line of the table of conversion rows (frm_main.cpp): the row's names, texts, place
+    // and factor. Everything of a row comes from its line: its controls, their handlers, tab
+    // stops and screen-reader names, and which of a fan's values it takes (its place).
     struct Row;
     static const Row kRows[];
-    // Where the rows that the handlers name stand in the table.
-    static constexpr std::size_t kCfmRow = 0;
-    static constexpr std::size_t kKubikRow = 1;
 
     // The controls of one row, made from its line of the table.
     struct RowControls {
@@ -44,16 +42,18 @@ private:
     using Rows = std::vector<RowControls>;
 
     static int lastRowTop() noexcept;
+    static int clientHeight() noexcept;
     Rows createRows();
     RowControls createRow(const Row& row);
+    void setTabOrder();
     void createMenu();
     void connectHandlers();
 
+    // The handlers. A row's entry box and button share one handler with the other rows', told
+    // the row by its place in the table (Index): txtCFM is txtEingabe 0, cmdKubik cmdBerechne 1.
     void frmMain_Load();
-    void txtCFM_KeyPress(std::int16_t& KeyAscii);
-    void txtKubik_KeyPress(std::int16_t& KeyAscii);
-    void cmdCFM_Click();
-    void cmdKubik_Click();
+    void txtEingabe_KeyPress(std::size_t Index, std::int16_t& KeyAscii);
+    void cmdBerechne_Click(std::size_t Index);
     void cmbLüfter_Click();
     void cmdBeenden_Click();
     void cmdAbout_Click();
@@ -68,15 +68,7 @@ private:
 
     toolkit::Window m_window;
     toolkit::Label& lblMain;
-    Rows m_rows;
-    toolkit::Label& lblCFM = m_rows[kCfmRow].label;
-    toolkit::TextBox& txtCFM = m_rows[kCfmRow].entry;
-    toolkit::TextBox& txtCFM2 = m_rows[kCfmRow].result;
-    toolkit::CommandButton& cmdCFM = m_rows[kCfmRow].button;
-    toolkit::Label& lblKubik = m_rows[kKubikRow].label;
-    toolkit::TextBox& txtKubik = m_rows[kKubikRow].entry;
-    toolkit::TextBox& txtKubik2 = m_rows[kKubikRow].result;
-    toolkit::CommandButton& cmdKubik = m_rows[kKubikRow].button;
+    Rows m_rows; // lblCFM, txtCFM, txtCFM2, cmdCFM; lblKubik, txtKubik, ...
     toolkit::Label& lblInfo;
     toolkit::Label& lblWerte;
     toolkit::ComboBox& cmbLüfter;

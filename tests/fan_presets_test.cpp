@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -11,8 +13,7 @@ TEST(FanPresets, FindsTheExactListTextOnly)
 {
     const auto* papst = presets::findPreset("Papst Lüfter 8412/12 80mm");
     ASSERT_NE(papst, nullptr);
-    EXPECT_EQ(papst->cfmText, "41");
-    EXPECT_EQ(papst->kubikText, "69");
+    EXPECT_EQ(papst->values, (std::array<std::string_view, 2>{"41", "69"}));
     EXPECT_EQ(presets::findPreset("papst Lüfter 8412/12 80mm"), nullptr);
     EXPECT_EQ(presets::findPreset("Papst Lüfter 8412/12 80mm "), nullptr);
     EXPECT_EQ(presets::findPreset("Papst Lüfter"), nullptr);

@@ -3,10 +3,10 @@
 #include "toolkit/controls.h"
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace toolkit {
 
@@ -55,7 +55,7 @@ public:
     Menu& addMenu(std::string_view name, std::string_view caption);
 
     // The order in which Tab moves the focus; controls not named take no focus by Tab.
-    void setTabOrder(std::initializer_list<Control*> order);
+    void setTabOrder(const std::vector<Control*>& order);
 
     // Shows the window, centred on the screen, with the focus where the program put it (by
     // default the first control of the tab order). Call once.

@@ -157,7 +157,7 @@ Menu& Window::addMenu(std::string_view name, std::string_view caption)
     return m_native->keep(std::make_unique<Menu>(std::make_unique<Menu::Native>(*menu)));
 }
 
-void Window::setTabOrder(std::initializer_list<Control*> order)
+void Window::setTabOrder(const std::vector<Control*>& order)
 {
     QWidget* before = nullptr;
     for (Control* control : order) {

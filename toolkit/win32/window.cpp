@@ -503,7 +503,7 @@ Menu& Window::addMenu(std::string_view, std::string_view caption)
     return *m_native->menus.back();
 }
 
-void Window::setTabOrder(std::initializer_list<Control*> order)
+void Window::setTabOrder(const std::vector<Control*>& order)
 {
     m_native->tabOrder.assign(order.begin(), order.end());
     m_native->orderForTab();
