@@ -19,10 +19,11 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows T
 # The window as a person uses it, driven with window messages (win32_window_driver.cpp): the
 # behaviour that both toolkits share (frm_main_behaviour_test.cpp, which the Qt build runs
 # with its own driver), and what only the Win32 window has.
-add_library(win32_window_driver STATIC windows/win32_window_driver.h windows/win32_window_driver.cpp)
+add_library(win32_window_driver STATIC shell/win32/win32_window_driver.h
+                                       shell/win32/win32_window_driver.cpp)
 target_link_libraries(win32_window_driver PUBLIC shell)
 ventarion_warnings(win32_window_driver)
-foreach(test frm_main_behaviour_test windows/win32_window_test)
+foreach(test shell/frm_main_behaviour_test shell/win32/win32_window_test)
     get_filename_component(name ${test} NAME)
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE win32_window_driver GTest::gtest_main)
@@ -36,7 +37,7 @@ target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
 # The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
 # its own: the services that wineboot and earlier tests left running would rewrite the
 # prefix's regional format with their own settings.
-add_executable(regional_start_test windows/regional_start_test.cpp)
+add_executable(regional_start_test shell/win32/regional_start_test.cpp)
 target_link_libraries(regional_start_test PRIVATE win32_window_driver GTest::gtest_main)
 ventarion_warnings(regional_start_test)
 foreach(settings en_US de_CH de_DE)
@@ -50,7 +51,7 @@ endforeach()
 
 # A failure in a handler, one on a thread of its own and a crash: the German report, then
 # status 1.
-add_executable(failure_report_test windows/failure_report_test.cpp)
+add_executable(failure_report_test toolkit/win32/failure_report_test.cpp)
 target_link_libraries(failure_report_test PRIVATE toolkit)
 ventarion_warnings(failure_report_test)
 foreach(mode handler thread crash)

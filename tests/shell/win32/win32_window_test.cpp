@@ -1,7 +1,7 @@
 // What only the Win32 window has: the keypad's decimal key, the screen reader's texts as the
 // window's accessible objects give them, text shrunk to fit its box, a paste from a
 // clipboard owner that never answers, and the entry boxes' edit menu.
-#include "tests/windows/win32_window_driver.h"
+#include "tests/shell/win32/win32_window_driver.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>

@@ -1,7 +1,7 @@
 // The program's window on Qt: the CFM and the m³/h row as the user meets them: their start,
 // what typing and the buttons do, how a bad entry is reported, and what a screen reader
 // reads. What the text boxes themselves do with keys is the text box's own test.
-#include "tests/qt/frm_main_window.h"
+#include "tests/shell/qt/frm_main_window.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The program's window on Qt: the fan list, and the values that picking a fan shows.
-#include "tests/qt/frm_main_window.h"
+#include "tests/shell/qt/frm_main_window.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The program's window on Qt: its frame, where it opens, where its controls stand, and that
 // every text shows whole in the fonts it is drawn in.
-#include "tests/qt/frm_main_window.h"
+#include "tests/shell/qt/frm_main_window.h"
 
 #include <QAccessible>
 #include <QFontInfo>

@@ -1,5 +1,5 @@
 // The program's window on Qt: its names, its menus, and how it ends.
-#include "tests/qt/frm_main_window.h"
+#include "tests/shell/qt/frm_main_window.h"
 
 #include <QAction>
 #include <QApplication>
