@@ -75,7 +75,7 @@ struct Typed {
 
 class EntryFilter : public FrmMainBehaviour, public testing::WithParamInterface<Typed> {};
 
-TEST_P(EntryFilter, LetsThroughDigitsAndTheDecimalSeparatorUpToNine)
+TEST_P(EntryFilter, LetsThroughDigitsAndTheDecimalSeparatorUpToTheTypingLimit)
 {
     for (const char* entry : {"txtCFM", "txtKubik"}) {
         driver->type(entry, GetParam().typed);
@@ -85,15 +85,15 @@ TEST_P(EntryFilter, LetsThroughDigitsAndTheDecimalSeparatorUpToNine)
     EXPECT_EQ(driver->text("txtCFM2"), "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Typing, EntryFilter,
-                         testing::Values(Typed{"DigitsAndComma", "32,4", "32,4"},
-                                         Typed{"LettersBetweenDigits", "a1b2", "12"},
-                                         Typed{"PointMinusPlusSpaceE", ".-+ E5", "5"},
-                                         Typed{"UmlautsAndEuro", "äö€ß9", "9"},
-                                         Typed{"SeveralCommas", "1,,2", "1,,2"},
-                                         Typed{"LimitOfNine", "1,2,3,4,5,6", "1,2,3,4,5"},
-                                         Typed{"TwelveDigits", "123456789012", "123456789"}),
-                         caseName<Typed>);
+INSTANTIATE_TEST_SUITE_P(
+    Typing, EntryFilter,
+    testing::Values(Typed{"DigitsAndComma", "32,4", "32,4"},
+                    Typed{"LettersBetweenDigits", "a1b2", "12"},
+                    Typed{"PointMinusPlusSpaceE", ".-+ E5", "5"},
+                    Typed{"UmlautsAndEuro", "äö€ß9", "9"}, Typed{"SeveralCommas", "1,,2", "1,,2"},
+                    Typed{"CommasUpToTheLimit", "1,2,3,4,5,6", "1,2,3,4,5"},
+                    Typed{"DigitsBeyondTheLimit", "123456789012", "123456789"}),
+    caseName<Typed>);
 
 TEST_F(FrmMainBehaviour, ProgramTextsStayWholeBeyondTheTypingLimit)
 {
@@ -147,19 +147,104 @@ TEST_F(FrmMainBehaviour, BerechneConvertsItsRowOnly)
     EXPECT_FALSE(driver->messageWaiting());
 }
 
-TEST_F(FrmMainBehaviour, EnterAndEscInABoxConvertNothing)
+TEST_F(FrmMainBehaviour, EnterAndEscInABoxConvertNothingEnterAndSpaceOnAButtonPressIt)
 {
+    driver->type("txtKubik", "100");
     driver->type("txtCFM", "100");
     driver->press(Key::Enter);
     driver->press(Key::Escape);
-    EXPECT_EQ(boxes(), (Boxes{"100", "0", "0", "0"}));
+    EXPECT_EQ(boxes(), (Boxes{"100", "0", "100", "0"}));
     EXPECT_TRUE(driver->isOpen());
-    // Enter on the focused button presses it.
+    // There is no default button: Enter and Space press the focused one, Esc none.
     driver->press(Key::Tab);
     driver->press(Key::Tab);
     ASSERT_EQ(driver->focus(), "cmdCFM");
+    driver->press(Key::Escape);
+    EXPECT_EQ(boxes(), (Boxes{"100", "0", "100", "0"}));
     driver->press(Key::Enter);
-    EXPECT_EQ(boxes(), (Boxes{"100", "170", "0", "0"}));
+    EXPECT_EQ(boxes(), (Boxes{"100", "170", "100", "0"}));
+    driver->press(Key::Tab);
+    ASSERT_EQ(driver->focus(), "cmdKubik");
+    driver->press(Key::Space);
+    EXPECT_EQ(boxes(), (Boxes{"100", "170", "100", "59"}));
+    EXPECT_TRUE(driver->isOpen());
+}
+
+struct Keypad {
+    const char* name;
+    conversion::NumberFormat format;
+    const char* arrives;
+};
+
+class KeypadDecimalKey : public FrmMainBehaviour, public testing::WithParamInterface<Keypad> {};
+
+// Whatever the keyboard layout writes on the key (the text box's own tests), the entry boxes
+// type the user's separator, which reads as such.
+TEST_P(KeypadDecimalKey, TypesTheUsersSeparator)
+{
+    driver->open(GetParam().format);
+    driver->type("txtCFM", "1");
+    driver->press(Key::KeypadDecimal);
+    driver->typeHere("5");
+    EXPECT_EQ(driver->text("txtCFM"), GetParam().arrives);
+    driver->click("cmdCFM");
+    EXPECT_EQ(driver->text("txtCFM2"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, KeypadDecimalKey,
+                         testing::Values(Keypad{"German", {",", "."}, "1,5"},
+                                         Keypad{"English", {".", ","}, "1.5"}),
+                         caseName<Keypad>);
+
+TEST_F(FrmMainBehaviour, ScreenReaderTellsTheControlsApart)
+{
+    struct Said {
+        const char* control;
+        const char* name;
+        const char* description; // nullptr: whatever the platform says
+    };
+    const Said said[] = {
+        {"txtCFM", "CFM-Eingabe", "Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
+        {"txtCFM2", "Ergebnis in m³/h", nullptr},
+        {"cmdCFM", "Berechne", "Rechnet die CFM-Eingabe in m³/h um"},
+        {"txtKubik", "m³/h-Eingabe", "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
+        {"txtKubik2", "Ergebnis in CFM", nullptr},
+        {"cmdKubik", "Berechne", "Rechnet die m³/h-Eingabe in CFM um"},
+        {"cmbLüfter", "Vorgespeicherte Werte",
+         "Wählt einen Lüfter und rechnet seine Herstellerangaben um"},
+    };
+    for (const Said& control : said) {
+        EXPECT_EQ(driver->accessibleName(control.control), control.name) << control.control;
+        if (control.description) {
+            EXPECT_EQ(driver->accessibleDescription(control.control), control.description)
+                << control.control;
+        }
+    }
+}
+
+TEST_F(FrmMainBehaviour, ALongTextIsDrawnSmallerAndWholeAShortOneAtTheBoxsSize)
+{
+    const double own = driver->drawn("txtCFM2").points;
+    driver->type("txtCFM", "123456789");
+    driver->click("cmdCFM");
+    ASSERT_EQ(driver->text("txtCFM2"), "2,096296E+08");
+    const testsupport::TextDrawn fitted = driver->drawn("txtCFM2");
+    EXPECT_LT(fitted.points, own) << "drawn at the box's own size";
+    EXPECT_LE(fitted.textWidth, fitted.roomWidth) << "at " << fitted.points << " pt";
+    driver->type("txtCFM", "1");
+    driver->click("cmdCFM");
+    EXPECT_EQ(driver->drawn("txtCFM2").points, own);
+}
+
+// Another program's text is pasted as it is: the filter and the typing limit are the
+// keyboard's, and the row reads the text when Berechne is pressed.
+TEST_F(FrmMainBehaviour, PasteIsNeitherFilteredNorLimited)
+{
+    driver->paste("txtCFM", "-1.234.567,5");
+    EXPECT_EQ(driver->text("txtCFM"), "-1.234.567,5");
+    driver->click("cmdCFM");
+    EXPECT_EQ(boxes(), (Boxes{"-1234568", "-2096296", "0", "0"}));
+    EXPECT_FALSE(driver->messageWaiting());
 }
 
 struct Pick {
@@ -198,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(List, FanPick, testing::ValuesIn(everyPick()), caseName
 
 struct BadEntry {
     const char* name;
-    const char* typed;
+    const char* entered; // typed, or pasted where the keyboard could not type it
+    bool pasted;
     const char* says;
 };
 
@@ -210,14 +296,17 @@ TEST_P(Warning, NamesTheFaultAndTheProgramGoesOn)
     driver->click("cmdKubik");
     ASSERT_EQ(driver->text("txtKubik2"), "59");
 
-    driver->type("txtKubik", GetParam().typed);
+    if (GetParam().pasted)
+        driver->paste("txtKubik", GetParam().entered);
+    else
+        driver->type("txtKubik", GetParam().entered);
     driver->click("cmdKubik");
     const MessageSeen seen = message();
     EXPECT_EQ(seen.title, "Ventarion");
     EXPECT_EQ(seen.icon, toolkit::MessageIcon::Warning);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_NE(seen.prompt.find(GetParam().says), std::string::npos) << seen.prompt;
-    EXPECT_EQ(driver->text("txtKubik"), GetParam().typed);
+    EXPECT_EQ(driver->text("txtKubik"), GetParam().entered);
     EXPECT_EQ(driver->text("txtKubik2"), "59");
     EXPECT_EQ(driver->focus(), "txtKubik");
 
@@ -227,10 +316,20 @@ TEST_P(Warning, NamesTheFaultAndTheProgramGoesOn)
     EXPECT_FALSE(driver->messageWaiting());
 }
 
-INSTANTIATE_TEST_SUITE_P(Entry, Warning,
-                         testing::Values(BadEntry{"LoneComma", ",", "keine Zahl"},
-                                         BadEntry{"TwoCommas", "1,,2", "keine Zahl"}),
-                         caseName<BadEntry>);
+constexpr const char* kOutOfRange =
+    "Die Zahl liegt außerhalb des Bereichs.\n\nBitte geben Sie eine Zahl zwischen -2147483648 und "
+    "2147483647 ein.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, Warning,
+    testing::Values(BadEntry{"LoneComma", ",", false, "keine Zahl"},
+                    BadEntry{"TwoCommas", "1,,2", false, "keine Zahl"},
+                    BadEntry{"PastedWord", "zwölf", true, "keine Zahl"},
+                    BadEntry{"EnglishDecimalBelowOne", "0.589", true, "keine Zahl"},
+                    BadEntry{"FarTooLarge", "1E+0912", true, kOutOfRange},
+                    BadEntry{"JustTooLarge", "2147483648", true, kOutOfRange},
+                    BadEntry{"JustTooSmall", "-2147483649", true, kOutOfRange}),
+    caseName<BadEntry>);
 
 TEST_F(FrmMainBehaviour, NotANumberNamesAnExampleInTheUsersFormat)
 {

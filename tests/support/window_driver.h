@@ -24,6 +24,9 @@ enum class Key {
     Down,
     Enter,
     Escape,
+    Space,
+    // The decimal key of the numeric keypad, as a keyboard layout writes it.
+    KeypadDecimal,
 };
 
 // A message box as the user saw it. The prompt's lines are joined by "\n".
@@ -32,6 +35,13 @@ struct MessageSeen {
     std::string prompt;
     toolkit::MessageIcon icon = toolkit::MessageIcon::Information;
     int buttons = 0; // how many buttons it offered
+};
+
+// How a text box draws its text, in the box's pixels.
+struct TextDrawn {
+    double points = 0; // the size of the font it is drawn in
+    int textWidth = 0; // the whole text's
+    int roomWidth = 0; // what the box has for it inside its frame and margins
 };
 
 class WindowDriver {
@@ -58,11 +68,20 @@ public:
     virtual void click(std::string_view control) = 0;
     // Opens the fan list and clicks the item with this text.
     virtual void pickFan(std::string_view listText) = 0;
+    // Puts the text on the clipboard as another program's copy would, then pastes it into the
+    // named text box with Umschalt+Einfg, over its whole text.
+    virtual void paste(std::string_view control, std::string_view text) = 0;
 
     // What the control shows: a text box's text, the text part of the fan list.
     virtual std::string text(std::string_view control) = 0;
     // The control that has the keyboard focus, by name; empty where none of the window's has.
     virtual std::string focus() = 0;
+    // What a screen reader says the control is: its name (where the platform names a control
+    // by its text, the name of the label that labels it) and its description, empty if none.
+    virtual std::string accessibleName(std::string_view control) = 0;
+    virtual std::string accessibleDescription(std::string_view control) = 0;
+    // How the named text box draws the text it shows.
+    virtual TextDrawn drawn(std::string_view control) = 0;
 
     // Answers the next message box with OK, waiting a few seconds for it to show, and tells
     // what it showed; nothing if none came up.

@@ -21,7 +21,8 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows T
 # with its own driver), and what only the Win32 window has.
 add_library(win32_window_driver STATIC shell/win32/win32_window_driver.h
                                        shell/win32/win32_window_driver.cpp)
-target_link_libraries(win32_window_driver PUBLIC shell)
+# A screen reader's side: oleacc's AccessibleObjectFromWindow.
+target_link_libraries(win32_window_driver PUBLIC shell oleacc oleaut32)
 ventarion_warnings(win32_window_driver)
 foreach(test shell/frm_main_behaviour_test shell/win32/win32_window_test)
     get_filename_component(name ${test} NAME)
@@ -31,8 +32,6 @@ foreach(test shell/frm_main_behaviour_test shell/win32/win32_window_test)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
-# A screen reader's side: oleacc's AccessibleObjectFromWindow.
-target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
 
 # The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
 # its own: the services that wineboot and earlier tests left running would rewrite the

@@ -16,13 +16,13 @@ class FrmMainPresetsTest : public testsupport::FrmMainWindowTest {
     Q_OBJECT
 
 private slots:
-    void listHoldsTheEightFans();
+    void listHoldsEveryFanInOrderBelowItsPrompt();
     void arrowKeysPickFans();
     void wheelPicksFansOnceTheListHasTheFocus();
     void screenReaderNamesTheFocusedFanList();
 };
 
-void FrmMainPresetsTest::listHoldsTheEightFans()
+void FrmMainPresetsTest::listHoldsEveryFanInOrderBelowItsPrompt()
 {
     auto* list = find<QComboBox>("cmbLüfter");
     QCOMPARE(list->count(), static_cast<int>(std::size(testsupport::kFanPicks)));

@@ -8,16 +8,21 @@
 #include "toolkit/qt/native.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 namespace testsupport {
@@ -60,6 +65,12 @@ Qt::Key qtKey(Key key, Qt::KeyboardModifiers& modifiers)
         return Qt::Key_Return;
     case Key::Escape:
         return Qt::Key_Escape;
+    case Key::Space:
+        return Qt::Key_Space;
+    case Key::KeypadDecimal:
+        // As German keyboard layouts write it.
+        modifiers = Qt::KeypadModifier;
+        return Qt::Key_Comma;
     }
     return Qt::Key_unknown;
 }
@@ -146,6 +157,13 @@ public:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
     }
 
+    void paste(std::string_view control, std::string_view text) override
+    {
+        QGuiApplication::clipboard()->setText(fromUtf8(text));
+        type(control, {});
+        QTest::keyClick(target(), Qt::Key_Insert, Qt::ShiftModifier);
+    }
+
     std::string text(std::string_view control) override
     {
         QWidget* widget = find<QWidget>(control);
@@ -165,6 +183,42 @@ public:
         return focus->objectName().toStdString();
     }
 
+    std::string accessibleName(std::string_view control) override
+    {
+        QAccessibleInterface* accessible = accessibleOf(control);
+        // Qt names a combo box by its text; a screen reader names it by the label that the
+        // relation gives.
+        if (accessible->role() == QAccessible::ComboBox) {
+            const auto labelledBy = accessible->relations(QAccessible::Label);
+            if (!labelledBy.isEmpty())
+                return labelledBy.front().first->text(QAccessible::Name).toStdString();
+        }
+        return accessible->text(QAccessible::Name).toStdString();
+    }
+
+    std::string accessibleDescription(std::string_view control) override
+    {
+        return accessibleOf(control)->text(QAccessible::Description).toStdString();
+    }
+
+    TextDrawn drawn(std::string_view control) override
+    {
+        auto* box = find<QLineEdit>(control);
+        // Inside the frame, the text margins and the margin that QLineEdit keeps around the
+        // text.
+        QStyleOptionFrame panel;
+        panel.initFrom(box);
+        panel.lineWidth = box->hasFrame()
+                              ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box)
+                              : 0;
+        panel.state |= QStyle::State_Sunken;
+        const QRect contents =
+            box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
+        const int room = contents.marginsRemoved(box->textMargins()).width() - 4;
+        const qreal width = QFontMetricsF(box->font()).horizontalAdvance(box->text());
+        return {box->font().pointSizeF(), static_cast<int>(std::ceil(width)), room};
+    }
+
     std::optional<MessageSeen> answerMessage() override
     {
         if (!QTest::qWaitFor([this] { return !m_messages.empty(); }, kDeadlineMs))
@@ -180,6 +234,15 @@ private:
     template <typename T> T* find(std::string_view name)
     {
         return testsupport::control<T>(m_window, std::string(name).c_str());
+    }
+
+    QAccessibleInterface* accessibleOf(std::string_view control)
+    {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(find<QWidget>(control));
+        if (!accessible)
+            qFatal("%s has no accessible interface", std::string(control).c_str());
+        return accessible;
     }
 
     // An open menu takes the keys, else the control with the focus.

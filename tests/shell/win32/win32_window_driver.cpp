@@ -9,6 +9,7 @@
 #include "toolkit/win32/native.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -137,6 +138,25 @@ LPARAM keyFlags(UINT virtualKey, bool up, bool alt = false)
 }
 
 } // namespace
+
+std::string accessibleText(HWND window, bool description)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                          toolkit::win32::kAccessibleId,
+                                          reinterpret_cast<void**>(&object))))
+        return "(no accessible object)";
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    const HRESULT result =
+        description ? object->get_accDescription(self, &text) : object->get_accName(self, &text);
+    std::string said = SUCCEEDED(result) && text ? utf8(text) : std::string();
+    SysFreeString(text);
+    object->Release();
+    return said;
+}
 
 Win32WindowDriver::Win32WindowDriver()
 {
@@ -308,6 +328,13 @@ void Win32WindowDriver::press(Key pressed)
     case Key::Escape:
         key(VK_ESCAPE);
         break;
+    case Key::Space:
+        key(VK_SPACE);
+        break;
+    case Key::KeypadDecimal:
+        // Whatever the keyboard layout writes on it: nothing, or a point.
+        key(VK_DECIMAL);
+        break;
     }
 }
 
@@ -346,6 +373,48 @@ void Win32WindowDriver::pickFan(std::string_view listText)
     SendMessageW(parts.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&item));
     clickAt(parts.hwndList, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+}
+
+void Win32WindowDriver::paste(std::string_view name, std::string_view text)
+{
+    if (!putOnClipboard(wide(text)))
+        throw std::runtime_error("the clipboard could not be opened");
+    type(name, {});
+    key(VK_INSERT, {VK_SHIFT});
+}
+
+std::string Win32WindowDriver::accessibleName(std::string_view name)
+{
+    settle();
+    return accessibleText(control(name), false);
+}
+
+std::string Win32WindowDriver::accessibleDescription(std::string_view name)
+{
+    settle();
+    return accessibleText(control(name), true);
+}
+
+TextDrawn Win32WindowDriver::drawn(std::string_view name)
+{
+    settle();
+    HWND box = control(name);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    LOGFONTW shape{};
+    GetObjectW(font, sizeof shape, &shape);
+    HDC dc = GetDC(box);
+    const HGDIOBJ before = SelectObject(dc, font);
+    SIZE extent{};
+    const std::wstring shown = toolkit::win32::windowText(box);
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(box, dc);
+    RECT client;
+    GetClientRect(box, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(box, EM_GETMARGINS, 0, 0));
+    const double dpi = toolkit::win32::dpiOf(window().hwnd);
+    return {-shape.lfHeight * 72.0 / dpi, static_cast<int>(extent.cx),
+            static_cast<int>(client.right - LOWORD(margins) - HIWORD(margins))};
 }
 
 std::string Win32WindowDriver::text(std::string_view name)

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -27,8 +28,12 @@ public:
     void press(Key key) override;
     void click(std::string_view control) override;
     void pickFan(std::string_view listText) override;
+    void paste(std::string_view control, std::string_view text) override;
     std::string text(std::string_view control) override;
     std::string focus() override;
+    std::string accessibleName(std::string_view control) override;
+    std::string accessibleDescription(std::string_view control) override;
+    TextDrawn drawn(std::string_view control) override;
     std::optional<MessageSeen> answerMessage() override;
     bool messageWaiting() override;
 
@@ -51,6 +56,9 @@ private:
 
     std::unique_ptr<shell::frmMain> m_form;
 };
+
+// What the window's accessible object says: its name, or its description; empty if none.
+std::string accessibleText(HWND window, bool description);
 
 // Puts the text on the clipboard as another program's copy would; false where the clipboard
 // could not be opened.

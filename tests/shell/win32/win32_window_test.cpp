@@ -1,10 +1,10 @@
-// What only the Win32 window has: the keypad's decimal key, the screen reader's texts as the
-// window's accessible objects give them, text shrunk to fit its box, a paste from a
-// clipboard owner that never answers, and the entry boxes' edit menu.
+// What only the Win32 window has, beside the behaviour that both toolkits share
+// (frm_main_behaviour_test.cpp): the fan list's text part as a screen reader finds it, the
+// installer's mutex, a change of DPI, a paste of several lines and one from a clipboard
+// owner that never answers, and the entry boxes' edit menu.
 #include "tests/shell/win32/win32_window_driver.h"
 
 #include <gtest/gtest.h>
-#include <oleacc.h>
 
 #include <string>
 
@@ -19,57 +19,8 @@ protected:
     testsupport::Win32WindowDriver driver;
 };
 
-std::wstring accessibleText(HWND window, bool description)
+TEST_F(Win32Window, FanListsTextPartIsNamedLikeTheList)
 {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                          toolkit::win32::kAccessibleId,
-                                          reinterpret_cast<void**>(&object))))
-        return L"(no accessible object)";
-    VARIANT self;
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR text = nullptr;
-    const HRESULT result =
-        description ? object->get_accDescription(self, &text) : object->get_accName(self, &text);
-    std::wstring said = SUCCEEDED(result) && text ? std::wstring(text) : L"(none)";
-    SysFreeString(text);
-    object->Release();
-    return said;
-}
-
-TEST_F(Win32Window, KeypadDecimalKeyTypesTheRegionalSeparator)
-{
-    // The keyboard layout writes nothing, or a point, on the key; the box types the comma.
-    driver.type("txtCFM", "\b1");
-    driver.key(VK_DECIMAL);
-    driver.typeHere("5");
-    EXPECT_EQ(driver.text("txtCFM"), "1,5");
-    driver.click("cmdCFM");
-    EXPECT_EQ(driver.text("txtCFM2"), "3");
-}
-
-TEST_F(Win32Window, ScreenReaderHearsTheNamesAndDescriptions)
-{
-    struct Said {
-        const char* control;
-        const wchar_t* name;
-        const wchar_t* description;
-    };
-    const Said said[] = {
-        {"txtCFM", L"CFM-Eingabe", L"Luftdurchsatz in CFM, der in m³/h umgerechnet wird"},
-        {"txtKubik2", L"Ergebnis in CFM", nullptr},
-        {"cmdCFM", L"Berechne", L"Rechnet die CFM-Eingabe in m³/h um"},
-        {"cmbLüfter", L"Vorgespeicherte Werte",
-         L"Wählt einen Lüfter und rechnet seine Herstellerangaben um"},
-    };
-    for (const Said& control : said) {
-        HWND window = driver.control(control.control);
-        EXPECT_EQ(accessibleText(window, false), control.name) << control.control;
-        if (control.description) {
-            EXPECT_EQ(accessibleText(window, true), control.description) << control.control;
-        }
-    }
     // The fan list's focused part is its text part, which is named like the list.
     HWND list = driver.control("cmbLüfter");
     COMBOBOXINFO parts{};
@@ -80,36 +31,8 @@ TEST_F(Win32Window, ScreenReaderHearsTheNamesAndDescriptions)
     SetFocus(list);
     driver.settle();
     EXPECT_EQ(GetFocus(), parts.hwndItem);
-    EXPECT_EQ(accessibleText(parts.hwndItem, false), L"Vorgespeicherte Werte");
-}
-
-TEST_F(Win32Window, TextShrinksToFitItsBox)
-{
-    HWND result = driver.control("txtCFM2");
-    const auto fontOf = [&] {
-        LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(result, WM_GETFONT, 0, 0)), sizeof font,
-                   &font);
-        return font.lfHeight;
-    };
-    const LONG own = fontOf();
-    driver.type("txtCFM", "\b123456789");
-    driver.click("cmdCFM");
-    ASSERT_EQ(driver.text("txtCFM2"), "2,096296E+08");
-    const LONG fitted = fontOf();
-    EXPECT_LT(-fitted, -own) << "a long result is drawn smaller";
-    HDC dc = GetDC(result);
-    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(result, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    const std::wstring text = toolkit::win32::windowText(result);
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    ReleaseDC(result, dc);
-    RECT client;
-    GetClientRect(result, &client);
-    EXPECT_LE(extent.cx, client.right) << "the whole result fits the box";
-    driver.type("txtCFM", std::string(9, '\b') + "1");
-    driver.click("cmdCFM");
-    EXPECT_EQ(fontOf(), own) << "a short result is drawn in the box's own font";
+    EXPECT_EQ(testsupport::accessibleText(parts.hwndItem, false),
+              driver.accessibleName("cmbLüfter"));
 }
 
 TEST_F(Win32Window, HoldsTheMutexThatTellsTheInstallerItRuns)
@@ -164,11 +87,9 @@ DWORD WINAPI deafOwner(void* ready)
     return 0;
 }
 
-TEST_F(Win32Window, PasteIsNeitherFilteredNorLimitedAndTakesTheFirstLine)
+TEST_F(Win32Window, PasteTakesTheFirstLine)
 {
-    ASSERT_TRUE(testsupport::putOnClipboard(L"-1.234.567,5\r\nzweite Zeile"));
-    driver.type("txtCFM", "\b");
-    driver.key(VK_INSERT, {VK_SHIFT});
+    driver.paste("txtCFM", "-1.234.567,5\r\nzweite Zeile");
     EXPECT_EQ(driver.text("txtCFM"), "-1.234.567,5");
 }
 
