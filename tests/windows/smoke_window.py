@@ -7,8 +7,11 @@ in its process. Then at 120 and 144 dpi the same, and its texts are whole: the h
 hyphen, the note's "1-Stelle" and a row of digits. Reads the controls through Windows
 (window_probe) and the drawn texts from screenshots, which stay in WORK_DIR to be looked at.
 
-    smoke_window.py --caption CAPTION EXE WINDOW_PROBE WORK_DIR WINE_PREFIX_SCRIPT
+    smoke_window.py --caption CAPTION EXE WINDOW_PROBE WORK_DIR WINE_PREFIX_SCRIPT LAYOUT
+
+LAYOUT is the controls' expected places (tests/shell/frm_main_layout.json).
 """
+import json
 import os
 import re
 import shutil
@@ -18,33 +21,46 @@ import time
 
 from xsession import Checks, Failure, arguments, until, wine_desktop
 
-# The client area below the menu bar, in pixels at 96 dpi (15 twips a pixel).
-CLIENT_WIDTH, CLIENT_HEIGHT = 5580 // 15, 4500 // 15
 TWIPS = 15
 WS_TABSTOP, WS_DISABLED = 0x00010000, 0x08000000
 HEADING = ("Ventarion - CFM zu m³/h und umgekehrt. Jeweils in die linke Box die Werte eintragen. "
            "In der rechten Box erfolgt beim klicken auf die Taste \"Berechne\" die Umrechnung.")
 INFO = ("Alle Werte sind gerundet und können daher in einigen Fällen eine um 1-Stelle "
         "abweichendes Ergebnis darstellen.")
-# The main window's child windows as the program creates them: class, place in twips (no
-# size where the control takes its caption's size), text, and whether Tab stops there.
+# The main window's child windows as the program creates them, by name: class, text, and
+# whether Tab stops there. Their places come from the layout file.
 CHILDREN = [
-    ("Static", (240, 240, 5085, 675), HEADING, False),
-    ("Static", (1080, 1080, None, None), "CFM zu m³/h", False),
-    ("Edit", (360, 1440, 1455, 390), "0", True),
-    ("Edit", (2040, 1440, 1455, 390), "0", False),
-    ("Button", (3720, 1440, 1335, 495), "Berechne", True),
-    ("Static", (1080, 2040, None, None), "m³/h zu CFM", False),
-    ("Edit", (360, 2400, 1455, 390), "0", True),
-    ("Edit", (2040, 2400, 1455, 390), "0", False),
-    ("Button", (3720, 2400, 1335, 495), "Berechne", True),
-    ("Static", (360, 3000, 4965, 435), INFO, False),
-    ("Static", (360, 3600, None, None), "Vorgespeicherte Werte", False),
-    ("ComboBox", (360, 3840, 3135, 315), "Lüfter auswählen...", True),
-    ("Static", (360, 4200, None, None), "Alle Leistungsdaten sind Herstellerangaben.", False),
+    ("lblMain", "Static", HEADING, False),
+    ("lblCFM", "Static", "CFM zu m³/h", False),
+    ("txtCFM", "Edit", "0", True),
+    ("txtCFM2", "Edit", "0", False),
+    ("cmdCFM", "Button", "Berechne", True),
+    ("lblKubik", "Static", "m³/h zu CFM", False),
+    ("txtKubik", "Edit", "0", True),
+    ("txtKubik2", "Edit", "0", False),
+    ("cmdKubik", "Button", "Berechne", True),
+    ("lblInfo", "Static", INFO, False),
+    ("lblWerte", "Static", "Vorgespeicherte Werte", False),
+    ("cmbLüfter", "ComboBox", "Lüfter auswählen...", True),
+    ("lblInfo2", "Static", "Alle Leistungsdaten sind Herstellerangaben.", False),
 ]
-# Tab visits the entry boxes, then the buttons, then the fan list: by their places.
-TAB_ORDER = [(360, 1440), (360, 2400), (3720, 1440), (3720, 2400), (360, 3840)]
+
+
+class Layout:
+    """The controls' expected places in twips, from the layout file: (left, top, width, height),
+    with no size (None) where a label takes its caption's; the client area's size in pixels at
+    96 dpi, and the places that Tab visits in order."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as file:
+            layout = json.load(file)
+        self.places = {control["name"]: tuple(control["place"]) + (None,) * (4 - len(control["place"]))
+                       for control in layout["controls"]}
+        self.client = (layout["client"]["width"] // TWIPS, layout["client"]["height"] // TWIPS)
+        self.tab_order = [self.places[name][:2] for name in layout["tabOrder"]]
+
+    def __getitem__(self, name):
+        return self.places[name]
 
 class SmokeTest:
     """The program under Wine on an X display of the test's own, and what was found wrong."""
@@ -52,6 +68,9 @@ class SmokeTest:
     def __init__(self, args):
         self.exe, self.probe, self.work = args.exe, args.window_probe, args.work_dir
         self.prefix_script, self.caption = args.wine_prefix_script, args.caption
+        self.layout = Layout(args.layout)
+        self.children = [(kind, self.layout[name], text, stop)
+                         for name, kind, text, stop in CHILDREN]
         self.prefix = os.path.join(self.work, "wine")
         self.check = Checks()
         self.env = None
@@ -148,8 +167,9 @@ class SmokeTest:
         as the program made them; returns the client area's and the menu bar's places."""
         check, scale = self.check, dpi / 96
         width, height = map(int, fields.get("client", "0 0").split())
-        check(abs(width - CLIENT_WIDTH * scale) <= 1 and abs(height - CLIENT_HEIGHT * scale) <= 1,
-              f"at {dpi} dpi a client area of {CLIENT_WIDTH * scale:g} x {CLIENT_HEIGHT * scale:g}",
+        client_width, client_height = self.layout.client
+        check(abs(width - client_width * scale) <= 1 and abs(height - client_height * scale) <= 1,
+              f"at {dpi} dpi a client area of {client_width * scale:g} x {client_height * scale:g}",
               (width, height))
         x, y = map(int, fields.get("origin", "0 0").split())
         frame = tuple(map(int, fields.get("frame", "0 0 0 0").split()))
@@ -165,10 +185,10 @@ class SmokeTest:
 
         seen = [(kind, place, text, bool(style & WS_TABSTOP) and not style & WS_DISABLED)
                 for kind, place, style, text in children]
-        check(len(seen) == len(CHILDREN), f"{len(CHILDREN)} child windows",
+        check(len(seen) == len(self.children), f"{len(self.children)} child windows",
               [(kind, text) for kind, _, text, _ in seen])
         pixels = lambda twips: round(twips * scale / TWIPS)
-        for expected in CHILDREN:
+        for expected in self.children:
             kind, place, text, stop = expected
             want = [pixels(v) if v is not None else None for v in place]
             match = [child for child in seen if child[0].lower() == kind.lower() and
@@ -182,20 +202,24 @@ class SmokeTest:
                       f"the {kind} at {want} {'' if stop else 'not '}a tab stop", match[0][3])
         stops = [(round(place[0] * TWIPS / scale), round(place[1] * TWIPS / scale))
                  for _, place, _, stop in seen if stop]
+        tab_order = self.layout.tab_order
         check(all(abs(a - c) <= 15 and abs(b - d) <= 15
-                  for (a, b), (c, d) in zip(stops, TAB_ORDER)) and len(stops) == len(TAB_ORDER),
-              "the tab stops in the order " + str(TAB_ORDER), stops)
+                  for (a, b), (c, d) in zip(stops, tab_order)) and len(stops) == len(tab_order),
+              "the tab stops in the order " + str(tab_order), stops)
         return (x, y), bar
 
     def check_hyphens(self, shot, origin, dpi):
         """The first line of the heading and the second of the note, 8.25 pt texts, read back with
         their hyphens: "Ventarion - CFM" and "um 1-Stelle"."""
         scale = dpi / 96
-        # A little wider than the labels, whose text starts at their left edge.
-        heading = self.read_text(shot, origin, (240, 240, 5085, 210), f"lblMain-{dpi}dpi", scale,
+        # A little wider than the labels, whose text starts at their left edge: the heading's
+        # first line, and the note's second.
+        left, top, width, _ = self.layout["lblMain"]
+        heading = self.read_text(shot, origin, (left, top, width, 210), f"lblMain-{dpi}dpi", scale,
                                  inset=-3, digits=False)
-        note = self.read_text(shot, origin, (360, 3140, 4965, 240), f"lblInfo-{dpi}dpi", scale,
-                              inset=-3, digits=False)
+        left, top, width, _ = self.layout["lblInfo"]
+        note = self.read_text(shot, origin, (left, top + 140, width, 240), f"lblInfo-{dpi}dpi",
+                              scale, inset=-3, digits=False)
         print(f"{dpi} dpi: the heading reads {heading!r}, the note {note!r}")
         self.check(heading.startswith("Ventarion - CFM"),
                    f"the heading at {dpi} dpi to begin 'Ventarion - CFM'", heading)
@@ -209,10 +233,11 @@ class SmokeTest:
         try:
             scale = dpi / 96
             origin, _ = self.check_window(fields, children, dpi)
-            entry = (360, 1440, 1455, 390)  # txtCFM
+            entry = self.layout["txtCFM"]
+            left, top, width, height = entry
             self.run("xdotool", "mousemove",
-                     str(origin[0] + round((360 + 1455 // 2) * scale / TWIPS)),
-                     str(origin[1] + round((1440 + 390 // 2) * scale / TWIPS)), "click", "1")
+                     str(origin[0] + round((left + width // 2) * scale / TWIPS)),
+                     str(origin[1] + round((top + height // 2) * scale / TWIPS)), "click", "1")
             self.run("xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
             self.run("xdotool", "type", "--delay", "50", "123456789")
 
@@ -251,25 +276,26 @@ class SmokeTest:
               fields.get("caption"))
         origin, bar = self.check_window(fields, children, 96)
         x, y = origin
-        width, height = CLIENT_WIDTH, CLIENT_HEIGHT
+        width, height = self.layout.client
         # Centred on the 1024 x 768 screen, give or take the title bar and the menu bar.
         centre = (x + width // 2, y + height // 2)
         check(abs(centre[0] - 512) <= 4 and abs(centre[1] - 384) <= 30,
               "the window centred on the screen", centre)
 
-        def click(left, top, w, h):
+        def click(name):
+            left, top, w, h = self.layout[name]
             self.run("xdotool", "mousemove", str(origin[0] + (left + w // 2) // TWIPS),
                      str(origin[1] + (top + h // 2) // TWIPS), "click", "1")
 
-        click(360, 1440, 1455, 390)  # txtCFM
+        click("txtCFM")
         self.run("xdotool", "key", "--delay", "50", "End", "BackSpace", "BackSpace")
         self.run("xdotool", "type", "--delay", "80", "100")
-        click(3720, 1440, 1335, 495)  # cmdCFM, "Berechne"
+        click("cmdCFM")  # "Berechne"
 
         def boxes():
             shot = self.screenshot("smoke.png")
-            return (shot, self.read_box(shot, origin, 360, 1440, 1455, 390, "txtCFM"),
-                    self.read_box(shot, origin, 2040, 1440, 1455, 390, "txtCFM2"))
+            return (shot, self.read_box(shot, origin, *self.layout["txtCFM"], "txtCFM"),
+                    self.read_box(shot, origin, *self.layout["txtCFM2"], "txtCFM2"))
 
         shot, entry, result = until(boxes, 15, lambda seen: seen[2] == "170", pause=0.5)
         print(f"txtCFM reads {entry!r}, txtCFM2 reads {result!r}; screenshot {shot}")
@@ -277,9 +303,10 @@ class SmokeTest:
         check(result == "170", "txtCFM2 to read 170", result)
         self.check_hyphens(shot, origin, 96)
 
-        # The fan list open, for the look of the drop-down list.
-        self.run("xdotool", "mousemove", str(origin[0] + (360 + 3135) // TWIPS - 8),
-                 str(origin[1] + (3840 + 315 // 2) // TWIPS), "click", "1")
+        # The fan list open, for the look of the drop-down list: a click on its button.
+        left, top, w, h = self.layout["cmbLüfter"]
+        self.run("xdotool", "mousemove", str(origin[0] + (left + w) // TWIPS - 8),
+                 str(origin[1] + (top + h // 2) // TWIPS), "click", "1")
         check(until(self.popups, 10), "the fan list to open", self.popups())
         self.screenshot("smoke-list.png")
         self.run("xdotool", "key", "Escape")
@@ -318,7 +345,7 @@ class SmokeTest:
 
 def main():
     parser = arguments(__doc__, "caption")
-    for name in ("exe", "window_probe", "work_dir", "wine_prefix_script"):
+    for name in ("exe", "window_probe", "work_dir", "wine_prefix_script", "layout"):
         parser.add_argument(name)
     return SmokeTest(parser.parse_args()).run_all()
 

@@ -100,7 +100,8 @@ ventarion_warnings(window_probe)
 add_test(NAME windows_smoke
          COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/smoke_window.py"
                  ${fact_caption} $<TARGET_FILE:ventarion> $<TARGET_FILE:window_probe>
-                 "${CMAKE_CURRENT_BINARY_DIR}/windows_smoke" "${VENTARION_WINE_TESTS}/wine-prefix.sh")
+                 "${CMAKE_CURRENT_BINARY_DIR}/windows_smoke" "${VENTARION_WINE_TESTS}/wine-prefix.sh"
+                 "${CMAKE_CURRENT_SOURCE_DIR}/shell/frm_main_layout.json")
 set_tests_properties(windows_smoke PROPERTIES LABELS "windows;gui" TIMEOUT 180)
 
 # The test scripts' shared module (tests/support/xsession.py).

@@ -3,8 +3,12 @@
 #include "tests/shell/qt/frm_main_window.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -15,6 +19,26 @@
 
 #include <algorithm>
 #include <iterator>
+
+namespace {
+
+// The controls' expected places and the client area's size, in twips, as the layout file
+// (VENTARION_LAYOUT_FILE) gives them; the Windows window test reads the same file.
+QJsonObject expectedLayout()
+{
+    QFile file(QStringLiteral(VENTARION_LAYOUT_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", VENTARION_LAYOUT_FILE);
+    QJsonParseError error;
+    const QJsonDocument layout = QJsonDocument::fromJson(file.readAll(), &error);
+    if (layout.isNull())
+        qFatal("%s: %s", VENTARION_LAYOUT_FILE, qPrintable(error.errorString()));
+    return layout.object();
+}
+
+constexpr int kTwipsPerPixel = 15;
+
+} // namespace
 
 class FrmMainLayoutTest : public testsupport::FrmMainWindowTest {
     Q_OBJECT
@@ -38,9 +62,12 @@ void FrmMainLayoutTest::isFixedWithCloseBoxOnly()
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(window->minimumSize(), window->maximumSize());
 
-    // The client area below the menu bar is 5580 x 4500 twips.
-    QCOMPARE(window->centralWidget()->size(), QSize(372, 300));
-    QCOMPARE(window->size().height(), 300 + window->menuBar()->height());
+    // The client area below the menu bar has the layout's size.
+    const QJsonObject client = expectedLayout()[QStringLiteral("client")].toObject();
+    const QSize size(client[QStringLiteral("width")].toInt() / kTwipsPerPixel,
+                     client[QStringLiteral("height")].toInt() / kTwipsPerPixel);
+    QCOMPARE(window->centralWidget()->size(), size);
+    QCOMPARE(window->size().height(), size.height() + window->menuBar()->height());
 }
 
 void FrmMainLayoutTest::opensCentredOnTheScreen()
@@ -89,22 +116,18 @@ void FrmMainLayoutTest::placesControlsInTwips_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
     QTest::addColumn<bool>("autoSize");
-    auto row = [](const char* name, int l, int t, int w, int h, bool autoSize = false) {
-        QTest::newRow(name) << QString::fromUtf8(name) << QRect(l, t, w, h) << autoSize;
-    };
-    row("lblMain", 240, 240, 5085, 675);
-    row("lblCFM", 1080, 1080, 1185, 210, true);
-    row("txtCFM", 360, 1440, 1455, 390);
-    row("txtCFM2", 2040, 1440, 1455, 390);
-    row("cmdCFM", 3720, 1440, 1335, 495);
-    row("lblKubik", 1080, 2040, 1185, 210, true);
-    row("txtKubik", 360, 2400, 1455, 390);
-    row("txtKubik2", 2040, 2400, 1455, 390);
-    row("cmdKubik", 3720, 2400, 1335, 495);
-    row("lblInfo", 360, 3000, 4965, 435);
-    row("lblWerte", 360, 3600, 1665, 195, true);
-    row("cmbLüfter", 360, 3840, 3135, 315);
-    row("lblInfo2", 360, 4200, 3150, 195, true);
+    // A label that takes its caption's size has a corner and no size.
+    for (const QJsonValue entry : expectedLayout()[QStringLiteral("controls")].toArray()) {
+        const QJsonObject control = entry.toObject();
+        const QString name = control[QStringLiteral("name")].toString();
+        const QJsonArray place = control[QStringLiteral("place")].toArray();
+        const bool autoSize = place.size() == 2;
+        QTest::newRow(qPrintable(name))
+            << name
+            << QRect(place[0].toInt(), place[1].toInt(), autoSize ? 0 : place[2].toInt(),
+                     autoSize ? 0 : place[3].toInt())
+            << autoSize;
+    }
 }
 
 void FrmMainLayoutTest::placesControlsInTwips()
@@ -114,7 +137,8 @@ void FrmMainLayoutTest::placesControlsInTwips()
     QFETCH(bool, autoSize);
     auto* control = window->findChild<QWidget*>(name);
     QVERIFY(control);
-    const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    const QRect expected(twips.x() / kTwipsPerPixel, twips.y() / kTwipsPerPixel,
+                         twips.width() / kTwipsPerPixel, twips.height() / kTwipsPerPixel);
     if (autoSize) {
         // An auto-size label sits at its corner and holds its whole text on one line.
         QCOMPARE(control->pos(), expected.topLeft());
