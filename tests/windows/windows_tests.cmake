@@ -33,6 +33,15 @@ foreach(test shell/frm_main_behaviour_test shell/win32/win32_window_test)
     set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 
+# The window with one row more in its table, driven alike.
+add_executable(frm_main_added_row_test shell/frm_main_added_row_test.cpp
+                                       shell/win32/win32_window_driver.cpp)
+target_link_libraries(frm_main_added_row_test PRIVATE shell_with_added_row oleacc oleaut32
+                                                      GTest::gtest_main)
+ventarion_warnings(frm_main_added_row_test)
+add_test(NAME frm_main_added_row_test COMMAND frm_main_added_row_test)
+set_tests_properties(frm_main_added_row_test PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+
 # The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
 # its own: the services that wineboot and earlier tests left running would rewrite the
 # prefix's regional format with their own settings.
@@ -110,7 +119,8 @@ set_property(TEST windows_program_file windows_installer windows_smoke APPEND PR
 
 # The window tests share the prefix's one desktop, where only one window can be active: two
 # at once would take the focus from each other.
-set_tests_properties(frm_main_behaviour_test win32_window_test failure_report_in_handler
+set_tests_properties(frm_main_behaviour_test win32_window_test frm_main_added_row_test
+                     failure_report_in_handler
                      failure_report_in_thread failure_report_in_crash
                      PROPERTIES RESOURCE_LOCK wine_desktop)
 
