@@ -4,15 +4,17 @@
 # - only shell/ itself and the tests include shell/;
 # - shell/ includes no Qt and no Windows header: it reaches the window toolkit through
 #   toolkit/'s own headers only;
-# - a toolkit implementation (toolkit/qt/, toolkit/win32/) is reached only from within itself
-#   and from the tests of that implementation: not from toolkit/'s own headers, not from the
-#   other implementation, not from tests/support/, and no test reaches both.
+# - a folder of toolkit/ (the implementations toolkit/qt/ and toolkit/win32/, and
+#   toolkit/unix/, the Unix code that the Qt implementation builds in) is reached only from
+#   within itself, from the implementation it serves and from the tests of that
+#   implementation: not from toolkit/'s own headers, not from the other implementation, not
+#   from tests/support/, and no test reaches both implementations.
 #   cmake -DSOURCE=<source root> -P check_layers.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/source_files.cmake")
 ventarion_source_files(files "${SOURCE}")
 
 # The folder a quoted include names ("conversion/number_text.h": conversion), or nothing
-# for a header beside the including file; and the toolkit implementation that it names
+# for a header beside the including file; and the folder of toolkit/ that it names
 # ("toolkit/qt/native.h": qt), or nothing.
 function(included_folder folder implementation name)
     string(REGEX REPLACE "^(\\./|\\.\\./)+" "" name "${name}")
@@ -21,8 +23,17 @@ function(included_folder folder implementation name)
     if(name MATCHES "^([^/]+)/")
         set(${folder} "${CMAKE_MATCH_1}" PARENT_SCOPE)
     endif()
-    if(name MATCHES "^toolkit/(qt|win32)/")
+    if(name MATCHES "^toolkit/([^/]+)/")
         set(${implementation} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The implementation that a folder of toolkit/ serves: itself, or for toolkit/unix/ the Qt one.
+function(served_implementation out folder)
+    if(folder STREQUAL "unix")
+        set(${out} qt PARENT_SCOPE)
+    else()
+        set(${out} "${folder}" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -46,9 +57,12 @@ foreach(file IN LISTS files)
             endif()
         elseif(line MATCHES "include[ \t]*\"([^\"]+)\"")
             included_folder(target implementation "${CMAKE_MATCH_1}")
+            served_implementation(side "${implementation}")
             if(implementation AND NOT implementation STREQUAL own)
                 if(layer STREQUAL "tests" AND NOT file MATCHES "^tests/support/")
-                    list(APPEND reached ${implementation})
+                    list(APPEND reached ${side})
+                elseif(own STREQUAL side)
+                    # The implementation reaches the platform code it builds in.
                 else()
                     list(APPEND faults "${file}: ${line}  (toolkit/${implementation}/ is reached "
                                        "only from itself and from its own tests)")

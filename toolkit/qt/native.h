@@ -7,8 +7,8 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/qt/application.h"
-#include "toolkit/qt/display.h"
-#include "toolkit/qt/process_setup.h"
+#include "toolkit/unix/display.h"
+#include "toolkit/unix/process_setup.h"
 #include "toolkit/window.h"
 
 #include <QMainWindow>

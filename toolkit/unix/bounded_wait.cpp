@@ -1,4 +1,4 @@
-#include "toolkit/qt/bounded_wait.h"
+#include "toolkit/unix/bounded_wait.h"
 
 #include <condition_variable>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "toolkit/qt/display.h"
+#include "toolkit/unix/display.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-#include "toolkit/qt/bounded_wait.h"
-#include "toolkit/qt/runtime_folder.h"
+#include "toolkit/unix/bounded_wait.h"
+#include "toolkit/unix/runtime_folder.h"
 
 #include <chrono>
 #include <cstdint>

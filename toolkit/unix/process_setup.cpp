@@ -1,4 +1,4 @@
-#include "toolkit/qt/process_setup.h"
+#include "toolkit/unix/process_setup.h"
 
 #include "toolkit/application.h"
 

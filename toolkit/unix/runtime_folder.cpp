@@ -1,4 +1,4 @@
-#include "toolkit/qt/runtime_folder.h"
+#include "toolkit/unix/runtime_folder.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,0 +1,16 @@
+# Linux and other Unix systems: Qt Widgets for the window (toolkit/qt), and the process's and
+# the display's own code (toolkit/unix).
+set(VENTARION_TOOLKIT qt)
+set(VENTARION_TOOLKIT_EXTRAS unix)
+set(VENTARION_PLATFORM_TESTS unix_tests.cmake)
+set(VENTARION_TEST_SETUP "")
+
+macro(ventarion_platform_toolkit)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+    qt_standard_project_setup()
+    # Qt's set-up adds $ORIGIN/../lib, but the program needs only the system's libraries.
+    set(CMAKE_INSTALL_RPATH "")
+endmacro()
+
+function(ventarion_platform_program target)
+endfunction()
