@@ -12,6 +12,7 @@ private slots:
     void largerRenditionsAreTheSamePicture_data();
     void largerRenditionsAreTheSamePicture();
     void windowsIconStartsWith32PixelsAt4Bits();
+    void icon48IsDrawnForItsSizeInTheSameColours();
 };
 
 namespace {
@@ -86,6 +87,53 @@ void IconTest::windowsIconStartsWith32PixelsAt4Bits()
         QCOMPARE(u16(entry + 6), quint16(32));
         QVERIFY(qint64(u32(entry + 12)) + u32(entry + 8) <= data.size());
     }
+}
+
+// 48 px, the icon theme's smallest required size, is no whole multiple of 32: it has its own
+// grid in the 32 px icon's colours, and the Windows icon carries that same picture.
+void IconTest::icon48IsDrawnForItsSizeInTheSameColours()
+{
+    const QImage small(iconFile("ventarion-32.png"));
+    const QImage icon(iconFile("ventarion-48.png"));
+    QCOMPARE(icon.size(), QSize(48, 48));
+    QSet<QRgb> palette;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            palette.insert(small.pixel(x, y));
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            QVERIFY2(palette.contains(icon.pixel(x, y)),
+                     qPrintable(QStringLiteral("(%1, %2) is #%3, not a colour of the 32 px icon")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(icon.pixel(x, y), 8, 16, QLatin1Char('0'))));
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+
+    QFile file(iconFile("ventarion.ico"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    const auto u32 = [&](qsizetype at) {
+        return qFromLittleEndian<quint32>(data.constData() + at);
+    };
+    const qsizetype entry = 6 + 16 * 2;
+    QCOMPARE(static_cast<unsigned char>(data[entry]), 48);
+    // The bitmap after its 40-byte header: BGRA rows, bottom-up.
+    const qsizetype pixels = static_cast<qsizetype>(u32(entry + 12)) + 40;
+    QVERIFY(pixels + 48 * 48 * 4 <= data.size());
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const auto at = [&](int k) {
+                return static_cast<unsigned char>(data[pixels + ((47 - y) * 48 + x) * 4 + k]);
+            };
+            const QRgb stored = qRgba(at(2), at(1), at(0), at(3));
+            const QRgb drawn = qAlpha(icon.pixel(x, y)) ? icon.pixel(x, y) : 0u;
+            QVERIFY2(stored == drawn,
+                     qPrintable(QStringLiteral("(%1, %2): %3 in the .ico, %4 drawn")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(stored, 8, 16)
+                                    .arg(drawn, 8, 16)));
+        }
 }
 
 QTEST_MAIN(IconTest)

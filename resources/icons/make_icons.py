@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program icon, a pocket calculator, and writes every rendition of it.
 
-The picture is a 32 x 32 grid in 16 colours, and a 16 x 16 one of the same calculator for
-the small icon, which a scale-down would blur. Each rendition comes from these grids:
-  ventarion-32.png ...  hicolor PNGs, the larger ones scaled up pixel for pixel
+The picture is a 32 x 32 grid in 16 colours, and a 16 x 16 and a 48 x 48 one of the same
+calculator, since 48 is no whole multiple of 32 and a scale by 1.5 would blur or make lines
+uneven. Each rendition comes from these grids:
+  ventarion-32.png ...  hicolor PNGs, 32 and 48 px each its own grid, the larger ones the
+                        32 px grid scaled up pixel for pixel
   ventarion.ico         Windows icon: 32 x 32 at 4 bits per pixel first (the program's
-                        icon), then 16 px drawn for its size in the same colours, 48 px
-                        averaged from the grid and 256 px as PNG
+                        icon), then 16 and 48 px drawn for their sizes in the same colours,
+                        and 256 px as PNG
   ventarion.svg         scalable, one square per grid pixel, crisp at any size
   ventarion.xpm         the grid itself, compiled into the program as its window icon
 
@@ -14,7 +16,6 @@ Run it after changing the picture; the files it writes are kept in the repositor
 the build needs nothing but a compiler and Qt.
 """
 
-import math
 import os
 import struct
 import sys
@@ -42,6 +43,7 @@ PALETTE = [
 
 SIZE = 32
 SMALL = 16
+LARGE = 48
 
 # The body with its outline, lit from the top left, as (left, top, right, bottom, colour):
 # outline, face, light top edge, light left edge, shadow right edge, shadow bottom edge.
@@ -50,6 +52,9 @@ BODY = {
            (25, 3, 25, 29, 2), (7, 29, 25, 29, 2)],
     SMALL: [(2, 0, 13, 15, 1), (3, 1, 12, 14, 3), (3, 1, 12, 1, 5), (3, 1, 3, 14, 4),
             (12, 2, 12, 14, 2), (4, 14, 12, 14, 2)],
+    # Half as large again; the shadow edges two pixels wide.
+    LARGE: [(8, 1, 39, 46, 1), (9, 2, 38, 45, 3), (9, 2, 38, 2, 5), (9, 2, 9, 45, 4),
+            (37, 3, 38, 45, 2), (10, 44, 38, 45, 2)],
 }
 
 
@@ -126,6 +131,41 @@ def draw_small():
     return grid
 
 
+def draw_large():
+    """The same calculator drawn for 48 x 48: the keys keep the 32 px picture's proportions
+    (each face and its shadow touch the next key, rows stand apart), the digits have room
+    for seven pixels of height."""
+    grid, rect = canvas(LARGE)
+
+    # Display: dark, recessed, lit at its lower and right edge, with green digits "88".
+    rect(12, 5, 35, 16, 2)
+    rect(13, 6, 35, 16, 5)
+    rect(13, 6, 34, 15, 7)
+    rect(14, 7, 34, 15, 6)
+    for left in (23, 29):
+        for y in (8, 11, 14):
+            rect(left, y, left + 3, y, 8)
+        rect(left, 8, left, 14, 8)
+        rect(left + 3, 8, left + 3, 14, 8)
+    rect(20, 14, 20, 14, 8)             # decimal point
+
+    # Four rows of four keys, each face 5 x 3 with its shadow below and right.
+    for row in range(4):
+        for column in range(4):
+            x = 12 + column * 6 + (1 if column >= 2 else 0)
+            y = 20 + row * 6
+            face, shadow = 9, 10
+            if row == 0 and column == 3:
+                face, shadow = 11, 12   # clear
+            elif column == 3:
+                face, shadow = 13, 14   # operators
+            rect(x, y, x + 4, y + 2, face)
+            rect(x, y + 3, x + 4, y + 3, shadow)
+            rect(x + 5, y, x + 5, y + 3, shadow)
+            grid[y][x] = 15 if face == 9 else grid[y][x]
+    return grid
+
+
 def png(grid, scale):
     size = len(grid) * scale
     rows = []
@@ -171,34 +211,12 @@ def icon_16_colours(grid):
     return info + palette + bytes(xor) + mask
 
 
-def resampled(grid, size):
-    """The grid at size x size in RGBA: each pixel the average of the grid area it covers,
-    colours weighted by their opacity, so that edges stay as smooth as the grid allows."""
-    common = SIZE * size // math.gcd(SIZE, size)
-    up, down = common // SIZE, common // size
-    pixels = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            cells = [PALETTE[grid[(y * down + j) // up][(x * down + i) // up]]
-                     for j in range(down) for i in range(down)]
-            opaque = [c for c in cells if c is not None]
-            alpha = round(255 * len(opaque) / len(cells))
-            colour = tuple(round(sum(c[k] for c in opaque) / len(opaque)) if opaque else 0
-                           for k in range(3))
-            row.append(colour + (alpha,))
-        pixels.append(row)
-    return pixels
-
-
 def icon_true_colour(grid, size):
     """A 32-bit BGRA bitmap with its alpha, bottom-up, then the mask of what is clear: the
-    grid itself at its own size, else averaged to size."""
-    if len(grid) == size:
-        pixels = [[PALETTE[i] + (255,) if PALETTE[i] else (0, 0, 0, 0) for i in row]
-                  for row in grid]
-    else:
-        pixels = resampled(grid, size)
+    grid drawn for the size, pixel for pixel."""
+    assert len(grid) == size
+    pixels = [[PALETTE[i] + (255,) if PALETTE[i] else (0, 0, 0, 0) for i in row]
+              for row in grid]
     xor = b"".join(bytes((b, g, r, a)) for row in reversed(pixels)
                    for r, g, b, a in row)
     mask = mask_rows(grid, size, lambda x, y: pixels[y][x][3] == 0)
@@ -207,11 +225,11 @@ def icon_true_colour(grid, size):
     return info + xor + mask
 
 
-def ico(grid, small):
+def ico(grid, small, large):
     # Width, height (0 for 256), colours (0 for more than 256), bits per pixel, image.
     images = [(SIZE, SIZE, 16, 4, icon_16_colours(grid)),
               (SMALL, SMALL, 0, 32, icon_true_colour(small, SMALL)),
-              (48, 48, 0, 32, icon_true_colour(grid, 48))]
+              (LARGE, LARGE, 0, 32, icon_true_colour(large, LARGE))]
     images.append((0, 0, 0, 32, png(grid, 256 // SIZE)))
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
@@ -264,8 +282,11 @@ def main():
     for scale in (1, 2, 4, 8):
         with open(os.path.join(out, f"ventarion-{SIZE * scale}.png"), "wb") as f:
             f.write(png(grid, scale))
+    large = draw_large()
+    with open(os.path.join(out, f"ventarion-{LARGE}.png"), "wb") as f:
+        f.write(png(large, 1))
     with open(os.path.join(out, "ventarion.ico"), "wb") as f:
-        f.write(ico(grid, draw_small()))
+        f.write(ico(grid, draw_small(), large))
     with open(os.path.join(out, "ventarion.svg"), "w", encoding="utf-8") as f:
         f.write(svg(grid))
     with open(os.path.join(out, "ventarion.xpm"), "w", encoding="ascii") as f:
