@@ -90,7 +90,7 @@ void IconTest::windowsIconStartsWith32PixelsAt4Bits()
 }
 
 // 48 px, the icon theme's smallest required size, is no whole multiple of 32: it has its own
-// grid in the 32 px icon's colours, and the Windows icon carries that same picture.
+// grid, in the 32 px icon's colours alone, with no tone between two of them.
 void IconTest::icon48IsDrawnForItsSizeInTheSameColours()
 {
     const QImage small(iconFile("ventarion-32.png"));
@@ -109,30 +109,34 @@ void IconTest::icon48IsDrawnForItsSizeInTheSameColours()
                                     .arg(icon.pixel(x, y), 8, 16, QLatin1Char('0'))));
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
 
-    QFile file(iconFile("ventarion.ico"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray data = file.readAll();
-    const auto u32 = [&](qsizetype at) {
-        return qFromLittleEndian<quint32>(data.constData() + at);
-    };
-    const qsizetype entry = 6 + 16 * 2;
-    QCOMPARE(static_cast<unsigned char>(data[entry]), 48);
-    // The bitmap after its 40-byte header: BGRA rows, bottom-up.
-    const qsizetype pixels = static_cast<qsizetype>(u32(entry + 12)) + 40;
-    QVERIFY(pixels + 48 * 48 * 4 <= data.size());
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 48; ++x) {
-            const auto at = [&](int k) {
-                return static_cast<unsigned char>(data[pixels + ((47 - y) * 48 + x) * 4 + k]);
+    // Drawn, not scaled by 1.5: the outline is one pixel wide on every side, as in the
+    // 32 px picture, where a scale would double every other line.
+    const QRgb outline = small.pixel(16, 1);
+    for (int line = 0; line < 48; ++line)
+        for (const bool across : {true, false}) {
+            const auto at = [&](int i) {
+                return across ? icon.pixel(i, line) : icon.pixel(line, i);
             };
-            const QRgb stored = qRgba(at(2), at(1), at(0), at(3));
-            const QRgb drawn = qAlpha(icon.pixel(x, y)) ? icon.pixel(x, y) : 0u;
-            QVERIFY2(stored == drawn,
-                     qPrintable(QStringLiteral("(%1, %2): %3 in the .ico, %4 drawn")
-                                    .arg(x)
-                                    .arg(y)
-                                    .arg(stored, 8, 16)
-                                    .arg(drawn, 8, 16)));
+            int first = 0;
+            while (first < 48 && qAlpha(at(first)) == 0)
+                ++first;
+            int last = 47;
+            while (last > first && qAlpha(at(last)) == 0)
+                --last;
+            if (first >= 47 || (at(first + 1) == outline && at(first + 2) == outline))
+                continue; // clear, or along the outline's own top or bottom
+            QVERIFY2(
+                at(first) == outline && at(first + 1) != outline && at(last) == outline &&
+                    at(last - 1) != outline,
+                qPrintable(QStringLiteral("%1 %2: expected a one-pixel outline #%3 at both ends, "
+                                          "saw #%4 #%5 ... #%6 #%7")
+                               .arg(across ? "row" : "column")
+                               .arg(line)
+                               .arg(outline, 8, 16)
+                               .arg(at(first), 8, 16)
+                               .arg(at(first + 1), 8, 16)
+                               .arg(at(last - 1), 8, 16)
+                               .arg(at(last), 8, 16)));
         }
 }
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Draws the program icon, a pocket calculator, and writes every rendition of it.
 
-The picture is a 32 x 32 grid in 16 colours, and a 16 x 16 and a 48 x 48 one of the same
-calculator, since 48 is no whole multiple of 32 and a scale by 1.5 would blur or make lines
+The picture is a 32 x 32 grid in 16 colours, a 16 x 16 one of the same calculator for the
+small icon, which a scale-down would blur, and a 48 x 48 one for the icon theme's smallest
+required size, which is no whole multiple of 32: a scale by 1.5 would blur or make lines
 uneven. Each rendition comes from these grids:
   ventarion-32.png ...  hicolor PNGs, 32 and 48 px each its own grid, the larger ones the
                         32 px grid scaled up pixel for pixel
   ventarion.ico         Windows icon: 32 x 32 at 4 bits per pixel first (the program's
-                        icon), then 16 and 48 px drawn for their sizes in the same colours,
-                        and 256 px as PNG
+                        icon), then 16 px drawn for its size in the same colours, 48 px
+                        averaged from the grid and 256 px as PNG
   ventarion.svg         scalable, one square per grid pixel, crisp at any size
   ventarion.xpm         the grid itself, compiled into the program as its window icon
 
@@ -16,6 +17,7 @@ Run it after changing the picture; the files it writes are kept in the repositor
 the build needs nothing but a compiler and Qt.
 """
 
+import math
 import os
 import struct
 import sys
@@ -211,12 +213,34 @@ def icon_16_colours(grid):
     return info + palette + bytes(xor) + mask
 
 
+def resampled(grid, size):
+    """The grid at size x size in RGBA: each pixel the average of the grid area it covers,
+    colours weighted by their opacity, so that edges stay as smooth as the grid allows."""
+    common = SIZE * size // math.gcd(SIZE, size)
+    up, down = common // SIZE, common // size
+    pixels = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            cells = [PALETTE[grid[(y * down + j) // up][(x * down + i) // up]]
+                     for j in range(down) for i in range(down)]
+            opaque = [c for c in cells if c is not None]
+            alpha = round(255 * len(opaque) / len(cells))
+            colour = tuple(round(sum(c[k] for c in opaque) / len(opaque)) if opaque else 0
+                           for k in range(3))
+            row.append(colour + (alpha,))
+        pixels.append(row)
+    return pixels
+
+
 def icon_true_colour(grid, size):
     """A 32-bit BGRA bitmap with its alpha, bottom-up, then the mask of what is clear: the
-    grid drawn for the size, pixel for pixel."""
-    assert len(grid) == size
-    pixels = [[PALETTE[i] + (255,) if PALETTE[i] else (0, 0, 0, 0) for i in row]
-              for row in grid]
+    grid itself at its own size, else averaged to size."""
+    if len(grid) == size:
+        pixels = [[PALETTE[i] + (255,) if PALETTE[i] else (0, 0, 0, 0) for i in row]
+                  for row in grid]
+    else:
+        pixels = resampled(grid, size)
     xor = b"".join(bytes((b, g, r, a)) for row in reversed(pixels)
                    for r, g, b, a in row)
     mask = mask_rows(grid, size, lambda x, y: pixels[y][x][3] == 0)
@@ -225,11 +249,11 @@ def icon_true_colour(grid, size):
     return info + xor + mask
 
 
-def ico(grid, small, large):
+def ico(grid, small):
     # Width, height (0 for 256), colours (0 for more than 256), bits per pixel, image.
     images = [(SIZE, SIZE, 16, 4, icon_16_colours(grid)),
               (SMALL, SMALL, 0, 32, icon_true_colour(small, SMALL)),
-              (LARGE, LARGE, 0, 32, icon_true_colour(large, LARGE))]
+              (48, 48, 0, 32, icon_true_colour(grid, 48))]
     images.append((0, 0, 0, 32, png(grid, 256 // SIZE)))
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
@@ -282,11 +306,10 @@ def main():
     for scale in (1, 2, 4, 8):
         with open(os.path.join(out, f"ventarion-{SIZE * scale}.png"), "wb") as f:
             f.write(png(grid, scale))
-    large = draw_large()
     with open(os.path.join(out, f"ventarion-{LARGE}.png"), "wb") as f:
-        f.write(png(large, 1))
+        f.write(png(draw_large(), 1))
     with open(os.path.join(out, "ventarion.ico"), "wb") as f:
-        f.write(ico(grid, draw_small(), large))
+        f.write(ico(grid, draw_small()))
     with open(os.path.join(out, "ventarion.svg"), "w", encoding="utf-8") as f:
         f.write(svg(grid))
     with open(os.path.join(out, "ventarion.xpm"), "w", encoding="ascii") as f:
