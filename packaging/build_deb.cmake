@@ -1,10 +1,11 @@
 # Builds the Debian packages with dpkg-buildpackage from a clean copy of the tree, so that
-# nothing lands beside the source: the copy holds the files git keeps or would keep, as they are in the
-# working tree, and dpkg-buildpackage writes its results next to the copy.
+# nothing lands beside the checkout: the copy holds the files git keeps or would keep, as
+# they are in the working tree, and dpkg-buildpackage writes its results next to the copy.
 #   cmake -DBUILD=<folder> [-DJOBS=n] [-DCHECK=OFF] -P packaging/build_deb.cmake
 # <folder>, emptied first, receives ventarion-<version>/ (the copy) and the .dsc, the source
-# archive, the .deb, the -dbgsym .deb, the .buildinfo and the .changes. CHECK=OFF builds with
-# the nocheck option and profile. DEB_BUILD_OPTIONS in the environment is passed on.
+# archive, the .deb, the -dbgsym .deb, the .buildinfo, the .changes and the build's log.
+# CHECK=OFF builds with the nocheck option and profile; DEB_BUILD_OPTIONS from the
+# environment is passed on, its parallel=n replaced by JOBS.
 get_filename_component(source "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 if(NOT BUILD)
     message(FATAL_ERROR "usage: cmake -DBUILD=<folder> -P ${CMAKE_CURRENT_LIST_FILE}")
