@@ -10,8 +10,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # target below.
 BUILD_PACKAGES := cmake make g++ pkg-config
 RUN_PACKAGES := $(BUILD_PACKAGES) qt6-base-dev qt6-translations-l10n libxcb1-dev fonts-wine
-# What the Debian package adds: its Depends and hardening flags, and its time stamps from git.
-DEB_PACKAGES := dpkg-dev git
+# What the Debian packages' build adds: dpkg-buildpackage, dh, and git, which names the files
+# of the source package. The rest of what it needs is debian/control's Build-Depends, which
+# `make deb` installs with apt-get build-dep.
+DEB_PACKAGES := dpkg-dev debhelper git
 # An X server of its own, a session bus, a keyboard to drive the window with and xprop.
 DISPLAY_PACKAGES := xvfb xauth dbus-daemon dbus-bin xdotool x11-utils
 # A window manager, and ImageMagick for screenshots.
@@ -96,9 +98,12 @@ verify:
 		-print_final_stats=1 corpus > fuzz.log 2>&1; status=$$?; \
 		grep -E "^(Done|stat::|SUMMARY|violated)|ERROR|runtime error" fuzz.log; exit $$status; }
 
-# The Debian package as Debian builds its own: hardened and reproducible.
+# The source package, the .deb with its -dbgsym and the .buildinfo in build-deb/, from
+# dpkg-buildpackage with the package's checks (DEB_BUILD_OPTIONS=nocheck leaves them out).
 deb:
 	$(MAKE) deps EXTRA_PACKAGES="$(DEB_PACKAGES)"
+	dpkg-checkbuilddeps 2>/dev/null || { $(SUDO) apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get build-dep -y -qq --no-install-recommends ./; }
 	cmake -DBUILD=build-deb -DJOBS=$(JOBS) -P packaging/build_deb.cmake
 
 # docs/ventarion.png, the README's picture, from the real program under Xvfb.

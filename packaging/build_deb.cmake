@@ -1,62 +1,75 @@
-# Builds the Debian package as Debian builds its own: from an empty folder, with the
-# hardening flags of dpkg-buildflags, and reproducibly, so that the same commit gives the same
-# bytes wherever it is built. Only what the package holds is built.
-#   cmake -DBUILD=<folder> [-DJOBS=n] -P packaging/build_deb.cmake
-# The package lands in <folder>, which is emptied first. SOURCE_DATE_EPOCH, when set, wins
-# over the last commit's time.
+# Builds the Debian packages with dpkg-buildpackage from a clean copy of the tree, so that
+# nothing lands beside the checkout: the copy holds the files git keeps or would keep, as
+# they are in the working tree, and dpkg-buildpackage writes its results next to the copy.
+#   cmake -DBUILD=<folder> [-DJOBS=n] [-DCHECK=OFF] -P packaging/build_deb.cmake
+# <folder>, emptied first, receives ventarion-<version>/ (the copy) and the .dsc, the source
+# archive, the .deb, the -dbgsym .deb, the .buildinfo, the .changes and the build's log.
+# CHECK=OFF builds with the nocheck option and profile; DEB_BUILD_OPTIONS from the
+# environment is passed on, its parallel=n replaced by JOBS.
 get_filename_component(source "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 if(NOT BUILD)
     message(FATAL_ERROR "usage: cmake -DBUILD=<folder> -P ${CMAKE_CURRENT_LIST_FILE}")
 endif()
 get_filename_component(build "${BUILD}" ABSOLUTE)
-# Empties only a folder that is missing, empty or an earlier build.
+# Empties only a folder that is missing, empty or an earlier package build.
 file(GLOB existing "${build}/*")
+file(GLOB earlier "${build}/ventarion_*.changes" "${build}/ventarion_*.log")
 string(FIND "${source}/" "${build}/" holds_source)
-if(holds_source EQUAL 0 OR (existing AND NOT EXISTS "${build}/CMakeCache.txt"))
-    message(FATAL_ERROR "${build} is not a build folder: not emptying it")
+if(holds_source EQUAL 0 OR (existing AND NOT earlier))
+    message(FATAL_ERROR "${build} is not a package build folder: not emptying it")
 endif()
 file(REMOVE_RECURSE "${build}")
 if(NOT JOBS)
     cmake_host_system_information(RESULT JOBS QUERY NUMBER_OF_LOGICAL_CORES)
 endif()
 
-# Every time stamp in the package, the archive's and rcc's alike, is the last commit's.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    find_program(GIT git)
-    if(GIT)
-        execute_process(COMMAND "${GIT}" -C "${source}" log -1 --format=%ct
-                        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                        RESULT_VARIABLE status ERROR_QUIET)
-    endif()
-    if(NOT GIT OR NOT status EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
-        message(FATAL_ERROR "no git history to date the package from: set SOURCE_DATE_EPOCH")
-    endif()
-    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+file(STRINGS "${source}/debian/changelog" top LIMIT_COUNT 1)
+if(NOT top MATCHES "^ventarion \\(([^)]+)\\) ")
+    message(FATAL_ERROR "debian/changelog starts with '${top}'")
 endif()
-
-# dpkg-buildflags maps the folder it runs in to "."; the build folder gets the same, so
-# that neither path leaves a trace in the program.
-set(ENV{DEB_BUILD_MAINT_OPTIONS} "hardening=+all")
-foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-    execute_process(COMMAND dpkg-buildflags --get ${kind} WORKING_DIRECTORY "${source}"
-                    OUTPUT_VARIABLE ${kind} OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "dpkg-buildflags failed (Debian: dpkg-dev)")
+set(tree "${build}/ventarion-${CMAKE_MATCH_1}")
+find_program(GIT git)
+if(NOT GIT)
+    message(FATAL_ERROR "git not found: it names the files of the source package")
+endif()
+execute_process(COMMAND "${GIT}" -C "${source}" -c core.quotePath=false ls-files
+                        --cached --others --exclude-standard
+                OUTPUT_VARIABLE files RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${source} is no git checkout: git ls-files failed")
+endif()
+# One name a line; none of the project's holds a semicolon or a line break.
+string(REPLACE "\n" ";" files "${files}")
+foreach(file IN LISTS files)
+    # A file deleted in the working tree but not yet in git is left out, as it will be.
+    if(file AND EXISTS "${source}/${file}" AND NOT IS_DIRECTORY "${source}/${file}")
+        get_filename_component(folder "${tree}/${file}" DIRECTORY)
+        file(COPY "${source}/${file}" DESTINATION "${folder}")
     endif()
 endforeach()
-set(cxxflags "${CPPFLAGS} ${CXXFLAGS} -ffile-prefix-map=${build}=.")
 
-function(run what)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${what} failed (status ${status})")
-    endif()
-endfunction()
-run(configure "${CMAKE_COMMAND}" -S "${source}" -B "${build}" -Wno-dev
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVENTARION_BUILD_BENCH=OFF
-    "-DCMAKE_CXX_FLAGS=${cxxflags}" "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}")
-run(build "${CMAKE_COMMAND}" --build "${build}" -j ${JOBS})
-run(cpack cpack -G DEB --config "${build}/CPackConfig.cmake" -B "${build}")
-file(GLOB debs "${build}/*.deb")
-message("${debs} (SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH})")
+set(options "parallel=${JOBS}")
+set(profiles "")
+if(DEFINED ENV{DEB_BUILD_OPTIONS})
+    string(REGEX REPLACE "(^| )parallel=[0-9]+" "" given "$ENV{DEB_BUILD_OPTIONS}")
+    string(APPEND options " ${given}")
+endif()
+if(DEFINED CHECK AND NOT CHECK)
+    string(APPEND options " nocheck")
+    set(profiles "-Pnocheck")
+endif()
+string(STRIP "${options}" options)
+set(ENV{DEB_BUILD_OPTIONS} "${options}")
+# The build's log beside the packages, as Debian's build daemons keep it.
+set(log "${build}/ventarion_build.log")
+message("dpkg-buildpackage in ${tree} (DEB_BUILD_OPTIONS=${options})")
+execute_process(COMMAND dpkg-buildpackage --no-sign ${profiles} WORKING_DIRECTORY "${tree}"
+                RESULT_VARIABLE status OUTPUT_FILE "${log}" ERROR_FILE "${log}")
+if(NOT status EQUAL 0)
+    file(READ "${log}" text)
+    message(FATAL_ERROR "dpkg-buildpackage failed (status ${status}):\n${text}")
+endif()
+file(GLOB results "${build}/ventarion*.dsc" "${build}/ventarion*.tar.*" "${build}/*.deb"
+     "${build}/*.buildinfo" "${build}/*.changes")
+string(REPLACE ";" "\n  " results "${results}")
+message("built:\n  ${results}")

@@ -12,13 +12,12 @@ set(expected
     usr/share/applications/${APP_ID}.desktop
     usr/share/metainfo/${APP_ID}.metainfo.xml
     usr/share/icons/hicolor/32x32/apps/${APP_ID}.png
+    usr/share/icons/hicolor/48x48/apps/${APP_ID}.png
     usr/share/icons/hicolor/64x64/apps/${APP_ID}.png
     usr/share/icons/hicolor/128x128/apps/${APP_ID}.png
     usr/share/icons/hicolor/256x256/apps/${APP_ID}.png
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
-    usr/share/doc/ventarion/copyright
-    usr/share/doc/ventarion/changelog.gz
-    usr/share/man/man1/ventarion.1.gz
+    usr/share/man/man1/ventarion.1
 )
 file(GLOB_RECURSE installed RELATIVE "${WORK}" "${WORK}/*")
 list(SORT installed)

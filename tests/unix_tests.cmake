@@ -141,23 +141,17 @@ ventarion_desktop_test(metainfo_valid
     ${CMAKE_COMMAND} -DAPPSTREAMCLI=${APPSTREAMCLI} -DMETAINFO=${VENTARION_METAINFO}
         -P ${CMAKE_CURRENT_SOURCE_DIR}/check_metainfo.cmake)
 
-# The manual page, the installed tree and the Debian package.
+# The manual page, the installed tree and the Debian packages.
 ventarion_desktop_test(manual_page
     ${CMAKE_COMMAND} -DMAN=${MAN}
-        -DPAGE=$<TARGET_PROPERTY:debian_docs,VENTARION_MANUAL_PAGE>
+        -DPAGE=$<TARGET_PROPERTY:manual,VENTARION_MANUAL_PAGE>
         -P ${CMAKE_CURRENT_SOURCE_DIR}/check_manual_page.cmake)
 ventarion_desktop_test(install_tree
     ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DAPP_ID=${VENTARION_APP_ID}
         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/install_tree
         -P ${CMAKE_CURRENT_SOURCE_DIR}/check_install.cmake)
-ventarion_desktop_test(debian_package
-    ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DAPP_ID=${VENTARION_APP_ID}
-        -DVERSION=${PROJECT_VERSION} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/debian_package
-        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_package.cmake)
-# Both install the same build; one at a time.
-set_tests_properties(install_tree debian_package PROPERTIES RESOURCE_LOCK install)
-# Two hardened builds of the package side by side, with a few cores each, then the
-# comparison.
+# Two builds of the Debian packages side by side, with a few cores each, then the
+# comparison, and the checks of the first build's packages.
 set(reproducible ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DJOBS=3
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/reproducible)
 foreach(folder one two)
@@ -168,7 +162,12 @@ foreach(folder one two)
 endforeach()
 ventarion_desktop_test(debian_package_reproducible ${reproducible}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_reproducible.cmake)
-set_tests_properties(debian_package_reproducible PROPERTIES
+ventarion_desktop_test(debian_package
+    ${CMAKE_COMMAND} -DPACKAGES=${CMAKE_CURRENT_BINARY_DIR}/reproducible/one
+        -DAPP_ID=${VENTARION_APP_ID} -DVERSION=${PROJECT_VERSION}
+        -DWORK=${CMAKE_CURRENT_BINARY_DIR}/debian_package
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_package.cmake)
+set_tests_properties(debian_package_reproducible debian_package PROPERTIES
     FIXTURES_REQUIRED reproducible_packages)
 
 # The whole program from outside, as a screen reader and a person at the keyboard use it.

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program icon, a pocket calculator, and writes every rendition of it.
 
-The picture is a 32 x 32 grid in 16 colours, and a 16 x 16 one of the same calculator for
-the small icon, which a scale-down would blur. Each rendition comes from these grids:
-  ventarion-32.png ...  hicolor PNGs, the larger ones scaled up pixel for pixel
+The picture is a 32 x 32 grid in 16 colours, a 16 x 16 one of the same calculator for the
+small icon, which a scale-down would blur, and a 48 x 48 one for the icon theme's smallest
+required size, which is no whole multiple of 32: a scale by 1.5 would blur or make lines
+uneven. Each rendition comes from these grids:
+  ventarion-32.png ...  hicolor PNGs, 32 and 48 px each its own grid, the larger ones the
+                        32 px grid scaled up pixel for pixel
   ventarion.ico         Windows icon: 32 x 32 at 4 bits per pixel first (the program's
                         icon), then 16 px drawn for its size in the same colours, 48 px
                         averaged from the grid and 256 px as PNG
@@ -42,6 +45,7 @@ PALETTE = [
 
 SIZE = 32
 SMALL = 16
+LARGE = 48
 
 # The body with its outline, lit from the top left, as (left, top, right, bottom, colour):
 # outline, face, light top edge, light left edge, shadow right edge, shadow bottom edge.
@@ -50,6 +54,9 @@ BODY = {
            (25, 3, 25, 29, 2), (7, 29, 25, 29, 2)],
     SMALL: [(2, 0, 13, 15, 1), (3, 1, 12, 14, 3), (3, 1, 12, 1, 5), (3, 1, 3, 14, 4),
             (12, 2, 12, 14, 2), (4, 14, 12, 14, 2)],
+    # Half as large again; the shadow edges two pixels wide.
+    LARGE: [(8, 1, 39, 46, 1), (9, 2, 38, 45, 3), (9, 2, 38, 2, 5), (9, 2, 9, 45, 4),
+            (37, 3, 38, 45, 2), (10, 44, 38, 45, 2)],
 }
 
 
@@ -123,6 +130,41 @@ def draw_small():
                 face, shadow = 13, 14   # operators
             grid[y][x] = face
             grid[y + 1][x + 1] = shadow
+    return grid
+
+
+def draw_large():
+    """The same calculator drawn for 48 x 48: the keys keep the 32 px picture's proportions
+    (each face and its shadow touch the next key, rows stand apart), the digits have room
+    for seven pixels of height."""
+    grid, rect = canvas(LARGE)
+
+    # Display: dark, recessed, lit at its lower and right edge, with green digits "88".
+    rect(12, 5, 35, 16, 2)
+    rect(13, 6, 35, 16, 5)
+    rect(13, 6, 34, 15, 7)
+    rect(14, 7, 34, 15, 6)
+    for left in (23, 29):
+        for y in (8, 11, 14):
+            rect(left, y, left + 3, y, 8)
+        rect(left, 8, left, 14, 8)
+        rect(left + 3, 8, left + 3, 14, 8)
+    rect(20, 14, 20, 14, 8)             # decimal point
+
+    # Four rows of four keys, each face 5 x 3 with its shadow below and right.
+    for row in range(4):
+        for column in range(4):
+            x = 12 + column * 6 + (1 if column >= 2 else 0)
+            y = 20 + row * 6
+            face, shadow = 9, 10
+            if row == 0 and column == 3:
+                face, shadow = 11, 12   # clear
+            elif column == 3:
+                face, shadow = 13, 14   # operators
+            rect(x, y, x + 4, y + 2, face)
+            rect(x, y + 3, x + 4, y + 3, shadow)
+            rect(x + 5, y, x + 5, y + 3, shadow)
+            grid[y][x] = 15 if face == 9 else grid[y][x]
     return grid
 
 
@@ -264,6 +306,8 @@ def main():
     for scale in (1, 2, 4, 8):
         with open(os.path.join(out, f"ventarion-{SIZE * scale}.png"), "wb") as f:
             f.write(png(grid, scale))
+    with open(os.path.join(out, f"ventarion-{LARGE}.png"), "wb") as f:
+        f.write(png(draw_large(), 1))
     with open(os.path.join(out, "ventarion.ico"), "wb") as f:
         f.write(ico(grid, draw_small()))
     with open(os.path.join(out, "ventarion.svg"), "w", encoding="utf-8") as f:

@@ -12,6 +12,7 @@ private slots:
     void largerRenditionsAreTheSamePicture_data();
     void largerRenditionsAreTheSamePicture();
     void windowsIconStartsWith32PixelsAt4Bits();
+    void icon48IsDrawnForItsSizeInTheSameColours();
 };
 
 namespace {
@@ -86,6 +87,57 @@ void IconTest::windowsIconStartsWith32PixelsAt4Bits()
         QCOMPARE(u16(entry + 6), quint16(32));
         QVERIFY(qint64(u32(entry + 12)) + u32(entry + 8) <= data.size());
     }
+}
+
+// 48 px, the icon theme's smallest required size, is no whole multiple of 32: it has its own
+// grid, in the 32 px icon's colours alone, with no tone between two of them.
+void IconTest::icon48IsDrawnForItsSizeInTheSameColours()
+{
+    const QImage small(iconFile("ventarion-32.png"));
+    const QImage icon(iconFile("ventarion-48.png"));
+    QCOMPARE(icon.size(), QSize(48, 48));
+    QSet<QRgb> palette;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            palette.insert(small.pixel(x, y));
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            QVERIFY2(palette.contains(icon.pixel(x, y)),
+                     qPrintable(QStringLiteral("(%1, %2) is #%3, not a colour of the 32 px icon")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(icon.pixel(x, y), 8, 16, QLatin1Char('0'))));
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+
+    // Drawn, not scaled by 1.5: the outline is one pixel wide on every side, as in the
+    // 32 px picture, where a scale would double every other line.
+    const QRgb outline = small.pixel(16, 1);
+    for (int line = 0; line < 48; ++line)
+        for (const bool across : {true, false}) {
+            const auto at = [&](int i) {
+                return across ? icon.pixel(i, line) : icon.pixel(line, i);
+            };
+            int first = 0;
+            while (first < 48 && qAlpha(at(first)) == 0)
+                ++first;
+            int last = 47;
+            while (last > first && qAlpha(at(last)) == 0)
+                --last;
+            if (first >= 47 || (at(first + 1) == outline && at(first + 2) == outline))
+                continue; // clear, or along the outline's own top or bottom
+            QVERIFY2(
+                at(first) == outline && at(first + 1) != outline && at(last) == outline &&
+                    at(last - 1) != outline,
+                qPrintable(QStringLiteral("%1 %2: expected a one-pixel outline #%3 at both ends, "
+                                          "saw #%4 #%5 ... #%6 #%7")
+                               .arg(across ? "row" : "column")
+                               .arg(line)
+                               .arg(outline, 8, 16)
+                               .arg(at(first), 8, 16)
+                               .arg(at(first + 1), 8, 16)
+                               .arg(at(last - 1), 8, 16)
+                               .arg(at(last), 8, 16)));
+        }
 }
 
 QTEST_MAIN(IconTest)
