@@ -40,16 +40,16 @@ set(CPACK_VENTARION_STRIP "${CMAKE_STRIP}")
 set(VENTARION_SIGNING_CERTIFICATE "" CACHE FILEPATH
     "A PKCS#12 file with the key and certificate to sign the Windows packages with")
 set(VENTARION_SIGNING_PASSWORD_FILE "" CACHE FILEPATH "A file holding that file's password")
-set(CPACK_VENTARION_SIGN "")
-set(CPACK_VENTARION_SIGNING_CODE "")
+# The signing command for one file, with the certificate's settings, for stage.cmake and the
+# NSIS compiler; empty without a certificate.
+set(CPACK_VENTARION_SIGN_SCRIPT "")
 if(VENTARION_SIGNING_CERTIFICATE)
     find_program(VENTARION_OSSLSIGNCODE osslsigncode REQUIRED)
-    set(CPACK_VENTARION_SIGN sh "${CMAKE_CURRENT_LIST_DIR}/sign.sh"
-        "${VENTARION_SIGNING_CERTIFICATE}" "${VENTARION_SIGNING_PASSWORD_FILE}"
-        "${VENTARION_NAME}" "${VENTARION_HOMEPAGE}")
-    list(JOIN CPACK_VENTARION_SIGN "\" \"" sign)
-    set(sign "\"${sign}\" \"%1\"")
-    set(CPACK_VENTARION_SIGNING_CODE "!finalize '${sign}' = 0\n!uninstfinalize '${sign}' = 0")
+    set(CPACK_VENTARION_SIGN_SCRIPT "${CMAKE_CURRENT_BINARY_DIR}/sign-windows-file.sh")
+    set(sign_script "${CMAKE_CURRENT_LIST_DIR}/sign.sh")
+    file(CONFIGURE OUTPUT "${CPACK_VENTARION_SIGN_SCRIPT}" @ONLY CONTENT [[#!/bin/sh
+exec sh '@sign_script@' '@VENTARION_SIGNING_CERTIFICATE@' '@VENTARION_SIGNING_PASSWORD_FILE@' '@VENTARION_NAME@' '@VENTARION_HOMEPAGE@' "$1"
+]])
 endif()
 
 # The program and its licence at the top of the ZIP.
