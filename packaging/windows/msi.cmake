@@ -52,8 +52,13 @@ string(TIMESTAMP frozen "%Y-%m-%d %H:%M:%S" UTC)
 set(msi "${msi_dir}/${CPACK_PACKAGE_FILE_NAME}.msi")
 set(ENV{TZ} UTC)
 ventarion_run("wixl" ${CMAKE_COMMAND} -E chdir "${msi_dir}" faketime -f "${frozen}" wixl -a x64 -o "${msi}" "${msi_dir}/ventarion.wxs")
-ventarion_run("msibuild" faketime -f "${frozen}" msibuild "${msi}"
-              -s "${name}" "${vendor}" "x64;1031" "{${package_code}}")
+# Not through ventarion_run: its arguments would split the template "x64;1031" in two.
+execute_process(COMMAND faketime -f "${frozen}" msibuild "${msi}" -s "${name}" "${vendor}"
+                        "x64;1031" "{${package_code}}"
+                RESULT_VARIABLE status ERROR_VARIABLE out)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "msibuild failed (status ${status}):\n${out}")
+endif()
 if(CPACK_VENTARION_SIGN_SCRIPT)
     ventarion_run("signing the MSI" sh "${CPACK_VENTARION_SIGN_SCRIPT}" "${msi}")
 endif()

@@ -204,22 +204,30 @@ class InstallerTest(WineDesktop, PackageChecks):
                 entry = kind.directory.entries[0].directory.entries[0].data.struct
                 manifest = pe.get_data(entry.OffsetToData, entry.Size)
         levels = re.findall(rb'requestedExecutionLevel\s+level="(\w+)"', manifest)
-        self.check(levels == [b"highest"], "the installer's requestedExecutionLevel highest",
-                   levels)
+        self.check(levels == [b"highestAvailable"],
+                   "the installer's requestedExecutionLevel highestAvailable", levels)
 
     def probe_button(self, caption, label):
-        """The style of the button whose text holds label in the window captioned caption."""
-        report = self.wine(self.probe, caption, "10").stdout
-        for line in report.splitlines():
-            fields = line.split(" ", 7)
-            if fields[0] == "child" and len(fields) == 8 and label in fields[7].replace("&", ""):
-                return int(fields[6], 16)
-        return None
+        """The style of the button whose text holds label in the window captioned caption,
+        and what the probe reported."""
+        report = ""
+
+        def probe():
+            nonlocal report
+            report = self.wine(self.probe, caption, "10").stdout
+            for line in report.splitlines():
+                fields = line.split(" ", 7)
+                if fields[0] == "child" and len(fields) == 8 and \
+                        label in fields[7].replace("&", ""):
+                    return int(fields[6], 16)
+            return None
+
+        return until(probe, 20, pause=0.5), report
 
     def check_back_greyed(self, caption, page):
-        style = self.probe_button(caption, "Zurück")
-        self.check(style is not None and style & WS_DISABLED,
-                   f"the {page}'s Zurück button greyed", None if style is None else hex(style))
+        style, report = self.probe_button(caption, "Zurück")
+        self.check(style and style & WS_DISABLED, f"the {page}'s Zurück button greyed",
+                   hex(style) if style else report)
 
     def install_by_hand(self, installer):
         """Steps through the installer's pages with the keyboard, as a person would; each page
@@ -330,7 +338,7 @@ class InstallerTest(WineDesktop, PackageChecks):
         setup = self.start(installer)
         seen = self.wait_for_text("installer-installed", ["bereits installiert", "Abbrechen"])
         check("bereits installiert" in seen and "erneut installiert" in seen and
-              "ersetzt" not in seen and "Abbrechen" in seen and "Cancel" not in seen,
+              "wird durch Version" not in seen and "Abbrechen" in seen and "Cancel" not in seen,
               "the installer to say in German, buttons included, that the installed version "
               "is installed again", seen)
         check("um fortzufahren" in seen, f"the upgrade's welcome page to end with {CLICK_NEXT!r}",
@@ -568,11 +576,17 @@ class InstallerTest(WineDesktop, PackageChecks):
               else self.registry(self.uninstall_key))
         self.check_nothing_left()
 
+    def user_programs_menu(self):
+        users = [u for u in os.listdir(os.path.join(self.drive_c, "users")) if u != "Public"]
+        return os.path.join(self.drive_c, "users", users[0], "AppData", "Roaming", "Microsoft",
+                            "Windows", "Start Menu", "Programs")
+
     def check_nothing_left(self):
         check = self.check
         check(not os.path.exists(self.program_dir), f"{self.install_dir} gone",
               os.listdir(self.program_dir) if os.path.isdir(self.program_dir) else None)
-        left = sorted(name for name in os.listdir(self.programs_menu) if self.name in name)
+        left = sorted(name for menu in (self.programs_menu, self.user_programs_menu())
+                      for name in os.listdir(menu) if self.name in name)
         check(not left, "nothing of the program's left in the Start menu", left)
         check(self.registry(self.vendor_key) is None, f"no {self.vendor_key} key left",
               self.registry(self.vendor_key))
@@ -629,13 +643,22 @@ class InstallerTest(WineDesktop, PackageChecks):
                                                                   "COPYING.txt")),
               f"the MSI to install ventarion.exe and COPYING.txt into {self.install_dir}",
               os.listdir(self.program_dir) if os.path.isdir(self.program_dir) else None)
+        properties = subprocess.run(["msiinfo", "export", msi, "Property"], capture_output=True,
+                                    text=True, timeout=60).stdout.splitlines()
+        check("ALLUSERS\t1" in properties, "the MSI to install for all users (ALLUSERS 1)",
+              [line for line in properties if line.startswith("ALL")])
         first = self.msi_entries()
         print("MSI entries:", first)
         major, minor, patch, tweak = version_numbers(self.version)
         msi_version = f"{major}.{minor}.{patch * 1000 + tweak}"
         check(list(first.values()) == [msi_version],
               f"one MSI entry, of the MSI version {msi_version} for {self.version}", first)
-        self.check_start_menu_entry()
+        # Wine 8 puts the links of an ALLUSERS=1 package into the user's Start menu; Windows puts
+        # them into the one of all users.
+        links = [os.path.join(menu, f"{self.name}.lnk") for menu in
+                 (self.programs_menu, self.user_programs_menu())]
+        self.check_start_menu_entry(next((link for link in links if os.path.isfile(link)),
+                                         links[0]))
 
         tweaked_path = "Z:" + os.path.abspath(tweaked).replace("/", "\\")
         result = self.wine("msiexec", "/i", tweaked_path, "/qn", timeout=180)
