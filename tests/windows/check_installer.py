@@ -494,8 +494,8 @@ class InstallerTest(WineDesktop, PackageChecks):
         setup = self.start(self.install_dir + "\\Uninstall.exe")
         seen = self.wait_for_text("uninstaller-confirm", ["Deinstallieren"])
         check("Deinstallieren" in seen, "the uninstaller's first page in German", seen)
-        # The uninstaller goes on in a copy of itself, under the same caption.
-        self.check_back_greyed(f"Deinstallation von {self.name}", "uninstaller's first page")
+        # The uninstaller's caption ends with the page's subcaption, which MUI makes a space.
+        self.check_back_greyed(f"Deinstallation von {self.name} ", "uninstaller's first page")
         self.key("Escape")
         seen = self.wait_for_text("uninstaller-cancel", ["abbrechen"])
         check("Deinstallation" in seen and "abbrechen" in seen,
