@@ -51,7 +51,8 @@ string(UUID package_code NAMESPACE "${upgrade_code}" NAME "package ${contents}" 
 string(TIMESTAMP frozen "%Y-%m-%d %H:%M:%S" UTC)
 set(msi "${msi_dir}/${CPACK_PACKAGE_FILE_NAME}.msi")
 set(ENV{TZ} UTC)
-ventarion_run("wixl" ${CMAKE_COMMAND} -E chdir "${msi_dir}" faketime -f "${frozen}" wixl -a x64 -o "${msi}" "${msi_dir}/ventarion.wxs")
+ventarion_run("wixl" ${CMAKE_COMMAND} -E chdir "${msi_dir}"
+              faketime -f "${frozen}" wixl -a x64 -o "${msi}" "${msi_dir}/ventarion.wxs")
 # Not through ventarion_run: its arguments would split the template "x64;1031" in two.
 execute_process(COMMAND faketime -f "${frozen}" msibuild "${msi}" -s "${name}" "${vendor}"
                         "x64;1031" "{${package_code}}"
@@ -63,4 +64,5 @@ if(CPACK_VENTARION_SIGN_SCRIPT)
     ventarion_run("signing the MSI" sh "${CPACK_VENTARION_SIGN_SCRIPT}" "${msi}")
 endif()
 file(COPY "${msi}" DESTINATION "${CPACK_PACKAGE_DIRECTORY}")
-message(STATUS "MSI ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi (version ${msi_version})")
+message(STATUS "MSI ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi "
+               "(version ${msi_version})")

@@ -22,8 +22,8 @@ English as the Windows display language:
   - the uninstaller greys Back on its first page and asks before it cancels (status 1); run
     silently through its QuietUninstallString as a tool would, it ends with its real status
     and leaves nothing behind;
-  - /CurrentUser installs for the user alone (the user's programs folder, HKCU) and writes
-    nothing for all users; its upgrade, even with /AllUsers, stays there, and its uninstall
+  - chosen by hand on the scope page, and with /CurrentUser, the installer installs for the
+    user alone (the user's programs folder, HKCU) and writes nothing for all users; its upgrade, even with /AllUsers, stays there, and its uninstall
     leaves nothing;
   - the MSI installs silently for all users, starts from its Start-menu entry, is replaced by
     a release that differs in the fourth version field only, refuses the older one, and
@@ -34,7 +34,8 @@ Screenshots of the installer's pages stay in WORK_DIR.
 
     check_installer.py --name NAME --company COMPANY --version VERSION --version-text TEXT
         --caption CAPTION --homepage URL --email ADDRESS --newer-version VERSION
-        --newer-version-text TEXT --sign-script SIGN_SH BUILD_DIR WORK_DIR WINE_PREFIX_SCRIPT FILE_HOLDER WINDOW_PROBE
+        --newer-version-text TEXT --sign-script SIGN_SH
+        BUILD_DIR WORK_DIR WINE_PREFIX_SCRIPT FILE_HOLDER WINDOW_PROBE
 """
 import datetime
 import glob
@@ -229,9 +230,10 @@ class InstallerTest(WineDesktop, PackageChecks):
         self.check(style and style & WS_DISABLED, f"the {page}'s Zurück button greyed",
                    hex(style) if style else report)
 
-    def install_by_hand(self, installer):
-        """Steps through the installer's pages with the keyboard, as a person would; each page
-        must be German."""
+    def install_by_hand(self, installer, for_me=False):
+        """Steps through the installer's pages with the keyboard, as a person would, for all
+        users or (for_me) for this user alone; each page must be German, and the folder page
+        must offer the scope's folder."""
         check = self.check
         started = time.monotonic()
         setup = self.start(installer)
@@ -242,12 +244,15 @@ class InstallerTest(WineDesktop, PackageChecks):
         if not window:
             return
         self.run("xdotool", "windowfocus", "--sync", window[0])
-        # The folder page's Return goes to its folder box: there Alt+I, "&Installieren".
+        # The folder page's Return goes to its folder box: there Alt+I, "&Installieren". On
+        # the scope page, Tab twice reaches the chosen button, Down the other one.
+        folder = "AppData" if for_me else "Program Files"
         for page, words, keys in (
                 ("installer-welcome", ["Willkommen", "um fortzufahren"], "Return"),
                 ("installer-licence", ["Lizenz", "Annehmen"], "Return"),
-                ("installer-scope", ["alle Benutzer", "Installation nur"], "Return"),
-                ("installer-folder", ["Zielverzeichnis", "Installieren"], "alt+i"),
+                ("installer-scope", ["alle Benutzer", "Installation nur"],
+                 "Tab Tab Down Return" if for_me else "Return"),
+                ("installer-folder", ["Zielverzeichnis", "Installieren", folder], "alt+i"),
                 ("installer-finish", ["abgeschlossen", "Fertig"], "Return")):
             seen = self.wait_for_text(page, words)
             if not check(all(word in seen for word in words), f"the page {page} in German "
@@ -261,7 +266,7 @@ class InstallerTest(WineDesktop, PackageChecks):
                 else self.branding
             check(self.branding in branding and "Nullsoft" not in seen,
                   f"the page {page} branded {self.branding!r}", branding)
-            self.key(keys)
+            self.run("xdotool", "key", *keys.split(), timeout=30)
         status = self.ended(setup, 60)
         print(f"installed by hand in {time.monotonic() - started:.1f} s, status {status}")
         check(status == 0, "the installer to end with status 0 after Fertig stellen", status)
@@ -600,10 +605,15 @@ class InstallerTest(WineDesktop, PackageChecks):
                 if line.startswith("HKEY_") and "\\UNINSTALL\\" in line.upper()]
 
     def check_per_user(self, installer, newer, program):
-        """/CurrentUser: the user's programs folder and HKCU, nothing for all users; upgraded
-        (with /AllUsers, which the installed scope overrides) and uninstalled there."""
+        """For this user alone, by hand and with /CurrentUser: the user's programs folder and
+        HKCU, nothing for all users; upgraded (with /AllUsers, which the installed scope
+        overrides) and uninstalled there."""
         check = self.check
         self.for_this_user()
+        # Chosen by hand on the scope page, then with /CurrentUser.
+        self.install_by_hand(installer, for_me=True)
+        self.check_installed(program, self.version)
+        self.check_uninstall()
         result = self.wine(installer, "/S", "/CurrentUser")
         check(result.returncode == 0, "the per-user install with /S to end with status 0",
               result.returncode)
