@@ -115,13 +115,16 @@ clean:
 	rm -rf $(BUILD_DIR) build-asan $(FUZZ_DIR) build-deb $(WINDOWS_DIR)
 
 # Windows: the native program cross-built with MinGW-w64 into build-windows/, its tests under
-# Wine and the packages (NSIS installer and ZIP). It needs no Qt.
+# Wine and the packages (NSIS installer, ZIP and MSI). It needs no Qt.
 WINDOWS_DIR ?= build-windows
-# The cross compilers, Wine and NSIS, and what the Windows tests use to read the program file
-# and its window (pefile, an X server, xdotool, OCR) and to build Googletest from source.
+# The cross compilers, Wine and NSIS, wixl and msibuild for the MSI (faketime dates it),
+# osslsigncode for the signatures, and what the Windows tests use to read the program file
+# and its window (pefile, an X server, xdotool, OCR), to make a certificate (openssl) and to
+# build Googletest from source.
 WINDOWS_PACKAGES := $(BUILD_PACKAGES) $(MINGW_PACKAGES) $(CHECK_PACKAGES) $(DISPLAY_PACKAGES) \
 	$(PICTURE_PACKAGES) ninja-build g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-	wine64 wine nsis python3-pefile tesseract-ocr tesseract-ocr-eng
+	wine64 wine nsis wixl msitools faketime osslsigncode openssl python3-pefile tesseract-ocr \
+	tesseract-ocr-eng
 
 windows: windows-build
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) -LE exhaustive

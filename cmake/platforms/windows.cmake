@@ -31,4 +31,7 @@ function(ventarion_platform_program target)
     get_target_property(icons resources VENTARION_ICON_DIR)
     # The resource compiler reads the manifest and the icon as well.
     set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${manifest};${icons}/ventarion.ico")
+    # Terminal-Server aware: on a remote desktop server Windows gives the program the user's
+    # own Windows folder and INI files, not a per-session copy made for programs of old.
+    target_link_options(${target} PRIVATE -Wl,--tsaware)
 endfunction()

@@ -1,6 +1,8 @@
-# The Windows packages: a 64-bit NSIS installer and a ZIP that holds the program. The
-# installer comes from the project's own NSIS template (NSIS.template.in beside this file):
-# German only, with the upgrade rules and the uninstall entry that Windows expects.
+# The Windows packages: a 64-bit NSIS installer, a ZIP that holds the program, and beside the
+# ZIP an MSI of the same files (msi.cmake). The installer comes from the project's own NSIS
+# template (NSIS.template.in beside this file): German only, with the upgrade rules and the
+# uninstall entry that Windows expects. stage.cmake dates the staged files from the commit
+# and signs them before CPack packs them.
 
 set(CPACK_GENERATOR "NSIS;ZIP")
 set(CPACK_PACKAGE_FILE_NAME "ventarion_${PROJECT_VERSION}_win64")
@@ -18,7 +20,6 @@ set(CPACK_VENTARION_VERSION_TEXT "${VENTARION_VERSION_TEXT}")
 set(CPACK_VENTARION_APP_ID "${VENTARION_APP_ID}")
 
 set(CPACK_NSIS_EXECUTABLE "${CMAKE_CURRENT_LIST_DIR}/makensis-amd64")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "${VENTARION_NAME}")
 set(CPACK_NSIS_PACKAGE_NAME "${VENTARION_NAME}")
 get_target_property(_icons resources VENTARION_ICON_DIR)
@@ -28,6 +29,29 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${VENTARION_HOMEPAGE}")
 set(CPACK_NSIS_CONTACT "${VENTARION_EMAIL}")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_VENTARION_DESCRIPTION "${VENTARION_DESCRIPTION}")
+
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/stage.cmake")
+set(CPACK_VENTARION_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_VENTARION_STRIP "${CMAKE_STRIP}")
+
+# Authenticode signatures, when a certificate is given: the program, the uninstaller (as the
+# NSIS compiler writes it into the installer), the installer and the MSI.
+set(VENTARION_SIGNING_CERTIFICATE "" CACHE FILEPATH
+    "A PKCS#12 file with the key and certificate to sign the Windows packages with")
+set(VENTARION_SIGNING_PASSWORD_FILE "" CACHE FILEPATH "A file holding that file's password")
+# The signing command for one file, with the certificate's settings, for stage.cmake and the
+# NSIS compiler; empty without a certificate.
+set(CPACK_VENTARION_SIGN_SCRIPT "")
+if(VENTARION_SIGNING_CERTIFICATE)
+    find_program(VENTARION_OSSLSIGNCODE osslsigncode REQUIRED)
+    set(CPACK_VENTARION_SIGN_SCRIPT "${CMAKE_CURRENT_BINARY_DIR}/sign-windows-file.sh")
+    set(sign_script "${CMAKE_CURRENT_LIST_DIR}/sign.sh")
+    file(CONFIGURE OUTPUT "${CPACK_VENTARION_SIGN_SCRIPT}" @ONLY CONTENT [[#!/bin/sh
+exec sh '@sign_script@' '@VENTARION_SIGNING_CERTIFICATE@' \
+    '@VENTARION_SIGNING_PASSWORD_FILE@' '@VENTARION_NAME@' '@VENTARION_HOMEPAGE@' "$1"
+]])
+endif()
 
 # The program and its licence at the top of the ZIP.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks ventarion.exe as Windows sees it: the version record, the application manifest and
-the icons that Explorer shows, the GUI subsystem, that it needs no DLL but Windows' own, and
-that the Windows versions its manifest names are exactly those that have every function it
-imports.
+the icons that Explorer shows, the GUI subsystem and the Terminal-Server mark, that it needs
+no DLL but Windows' own, and that the Windows versions its manifest names are exactly those
+that have every function it imports.
 
     check_exe.py EXE --name NAME --company COMPANY --version VERSION --version-text TEXT
 """
@@ -327,6 +327,9 @@ def main():
           "an x86-64 program", hex(pe.FILE_HEADER.Machine))
     check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"],
           "the GUI subsystem (2)", pe.OPTIONAL_HEADER.Subsystem)
+    aware = pefile.DLL_CHARACTERISTICS["IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE"]
+    check(pe.OPTIONAL_HEADER.DllCharacteristics & aware, "marked Terminal-Server aware",
+          hex(pe.OPTIONAL_HEADER.DllCharacteristics))
 
     fixed = getattr(pe, "VS_FIXEDFILEINFO", [None])[0]
     check(fixed is not None, "a version record", None)

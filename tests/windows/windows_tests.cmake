@@ -96,16 +96,33 @@ set_tests_properties(windows_program_file PROPERTIES LABELS windows TIMEOUT 120)
 add_executable(file_holder windows/file_holder.cpp)
 ventarion_warnings(file_holder)
 target_link_options(file_holder PRIVATE -municode)
-add_test(NAME windows_installer
-         COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
-                 ${fact_name} ${fact_company} ${fact_version} ${fact_caption}
-                 "--homepage=${VENTARION_HOMEPAGE}" ${fact_newer}
-                 "${PROJECT_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/windows_installer"
-                 "${VENTARION_WINE_TESTS}/wine-prefix.sh" $<TARGET_FILE:file_holder>)
-set_tests_properties(windows_installer PROPERTIES LABELS "windows;gui" TIMEOUT 600)
+# Two builds of the program and its packages, each from a copy of the source of its own,
+# give the same bytes.
+set(reproducible ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DJOBS=2
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/windows_reproducible)
+foreach(folder one two)
+    add_test(NAME windows_packages_build_${folder}
+             COMMAND ${reproducible} -DFOLDER=${folder}
+                     -P ${VENTARION_WINE_TESTS}/check_reproducible.cmake)
+    set_tests_properties(windows_packages_build_${folder} PROPERTIES LABELS windows TIMEOUT 900
+                         FIXTURES_SETUP windows_reproducible_packages)
+endforeach()
+add_test(NAME windows_packages_reproducible
+         COMMAND ${reproducible} -P ${VENTARION_WINE_TESTS}/check_reproducible.cmake)
+set_tests_properties(windows_packages_reproducible PROPERTIES LABELS windows TIMEOUT 120
+                     FIXTURES_REQUIRED windows_reproducible_packages)
 
 add_executable(window_probe windows/window_probe.cpp)
 ventarion_warnings(window_probe)
+add_test(NAME windows_installer
+         COMMAND ${VENTARION_DEBIAN_PYTHON} "${VENTARION_WINE_TESTS}/check_installer.py"
+                 ${fact_name} ${fact_company} ${fact_version} ${fact_caption}
+                 "--homepage=${VENTARION_HOMEPAGE}" "--email=${VENTARION_EMAIL}" ${fact_newer}
+                 "--sign-script=${PROJECT_SOURCE_DIR}/packaging/windows/sign.sh"
+                 "${PROJECT_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}/windows_installer"
+                 "${VENTARION_WINE_TESTS}/wine-prefix.sh" $<TARGET_FILE:file_holder>
+                 $<TARGET_FILE:window_probe>)
+set_tests_properties(windows_installer PROPERTIES LABELS "windows;gui" TIMEOUT 900)
 add_test(NAME windows_smoke
          COMMAND ${VENTARION_PYTHON} "${VENTARION_WINE_TESTS}/smoke_window.py"
                  ${fact_caption} $<TARGET_FILE:ventarion> $<TARGET_FILE:window_probe>
@@ -128,7 +145,7 @@ set_tests_properties(frm_main_behaviour_test win32_window_test frm_main_added_ro
 function(ventarion_every_test_in_the_prefix)
     get_directory_property(tests TESTS)
     foreach(test IN LISTS tests)
-        if(NOT test MATCHES "^wine_(prefix|stop)$")
+        if(NOT test MATCHES "^wine_(prefix|stop)$|^windows_packages_")
             set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine)
         endif()
     endforeach()
