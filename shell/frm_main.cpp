@@ -6,6 +6,8 @@
 #include "shell/text_box_text.h"
 #include "toolkit/message_box.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -42,9 +44,10 @@ const char* const kWarningTitle = VENTARION_NAME;
 // {} is an example decimal number in the user's format.
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
                                 "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder {}.";
-// Both ends of the range: a number too small is as much out of it as one too large.
+// Both ends of the range, {} each in the user's format with its grouping: a number too small
+// is as much out of it as one too large.
 const char* const kOutOfRange = "Die Zahl liegt außerhalb des Bereichs.\r\n\r\nBitte geben Sie "
-                                "eine Zahl zwischen -2147483648 und 2147483647 ein.";
+                                "eine Zahl zwischen {} und {} ein.";
 
 // Where the platform names a combo box by its text, the label "Vorgespeicherte Werte" names it.
 const char* const kNameLüfter = "Vorgespeicherte Werte";
@@ -96,6 +99,7 @@ std::string controlName(std::string_view kind, std::string_view row, std::string
     return name;
 }
 
+// The prompt with its first {} replaced by the example.
 std::string withExample(std::string_view prompt, const std::string& example)
 {
     const std::size_t at = prompt.find("{}");
@@ -293,7 +297,10 @@ void frmMain::convert(std::size_t row)
 
     const std::string prompt =
         failure == conversion::ReadError::Overflow
-            ? std::string(kOutOfRange)
+            ? withExample(
+                  withExample(kOutOfRange, conversion::groupedWholeText(
+                                               std::numeric_limits<std::int32_t>::min(), m_format)),
+                  conversion::groupedWholeText(std::numeric_limits<std::int32_t>::max(), m_format))
             : withExample(kNotANumber, conversion::localNumberText("32,4", m_format));
     toolkit::showMessage(&m_window, prompt, kWarningTitle, toolkit::MessageIcon::Warning);
     controls.entry.setFocus();

@@ -119,7 +119,7 @@ void FrmMainRowsTest::badEntryIsReportedAndTheProgramGoesOn_data()
     QTest::addColumn<QStringList>("says");
     const QStringList notANumber{QStringLiteral("keine Zahl")};
     const QStringList outOfRange{QStringLiteral("Die Zahl liegt außerhalb des Bereichs."),
-                                 QStringLiteral("zwischen -2147483648 und 2147483647")};
+                                 QStringLiteral("zwischen -2.147.483.648 und 2.147.483.647")};
     QTest::newRow("lone comma") << QStringLiteral(",") << notANumber;
     QTest::newRow("two commas") << QStringLiteral("1,,2") << notANumber;
     QTest::newRow("English decimal below one") << QStringLiteral("0.589") << notANumber;
