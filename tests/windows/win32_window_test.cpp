@@ -3,6 +3,8 @@
 // clipboard owner that never answers, and the entry boxes' edit menu.
 #include "tests/windows/win32_window_driver.h"
 
+#include "presets/fan_presets.h"
+
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
@@ -11,6 +13,7 @@
 namespace {
 
 using toolkit::win32::utf8;
+using toolkit::win32::wide;
 
 class Win32Window : public ::testing::Test {
 protected:
@@ -251,6 +254,111 @@ TEST_F(Win32Window, EntryBoxesHaveTheirEditMenuInGerman)
                      reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(end - start, static_cast<DWORD>(GetWindowTextLengthW(box)))
             << tried.box << ": \"Alles markieren\" selects the whole text";
+    }
+}
+
+// The first character's place in an EDIT window, from its left margin, which follows its
+// font: below 0 where the window scrolled it out of view.
+int firstCharacterX(HWND edit)
+{
+    const auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0))) -
+           static_cast<int>(LOWORD(margins));
+}
+
+// With Windows' own Tahoma Bold, nine digits are wider than an entry box in its own font and
+// fit it once the font is smaller: the box scrolled while they did not fit. The prefix draws
+// bold from the regular face, whose digits fit at once, so the test brings the bold face
+// along for its own process.
+class Win32WindowWithTahomaBold : public Win32Window {
+protected:
+    void SetUp() override
+    {
+        if (AddFontResourceExW(wide(VENTARION_TAHOMA_BOLD).c_str(), FR_PRIVATE, nullptr) == 0)
+            GTEST_SKIP() << "no Tahoma Bold at " << VENTARION_TAHOMA_BOLD;
+        added = true;
+        Win32Window::SetUp();
+    }
+    void TearDown() override
+    {
+        if (added)
+            RemoveFontResourceExW(wide(VENTARION_TAHOMA_BOLD).c_str(), FR_PRIVATE, nullptr);
+    }
+
+    void atDpi(UINT dpi)
+    {
+        HWND window = driver.window().hwnd;
+        RECT frame;
+        GetWindowRect(window, &frame);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        driver.settle();
+    }
+
+    bool added = false;
+};
+
+TEST_F(Win32WindowWithTahomaBold, EntriesAndFanNamesShowFromTheirFirstCharacter)
+{
+    HWND cfm = driver.control("txtCFM");
+    HWND kubik = driver.control("txtKubik");
+    HWND list = driver.control("cmbLüfter");
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(list, &parts));
+    HWND part = parts.hwndItem;
+    std::string_view longest;
+    for (const auto& fan : presets::kFanPresets)
+        if (fan.listText.size() > longest.size())
+            longest = fan.listText;
+
+    for (const UINT dpi : {96u, 120u, 144u}) {
+        atDpi(dpi);
+        // Where the first character stands in a text that fits from the start.
+        driver.type("txtCFM", "0");
+        driver.type("txtKubik", "0");
+        SetWindowTextW(list, L"Lüfter auswählen...");
+        const int entryStart = firstCharacterX(cfm);
+        const int partStart = firstCharacterX(part);
+        const auto expectFromStart = [&](HWND edit, int start, const char* after) {
+            EXPECT_EQ(firstCharacterX(edit), start)
+                << "at " << dpi << " dpi after " << after << ", \""
+                << utf8(toolkit::win32::windowText(edit)) << "\" has its first character at "
+                << firstCharacterX(edit) << " instead of " << start;
+        };
+
+        // At 96 dpi the nine digits fit the box's own font; from 120 dpi on they fit only a
+        // smaller one. The pasted text is wider than the box in its own font at every dpi.
+        driver.type("txtCFM", "123456789");
+        expectFromStart(cfm, entryStart, "typing nine digits");
+        driver.press(testsupport::Key::Tab);
+        expectFromStart(cfm, entryStart, "Tab");
+        driver.click("cmdCFM");
+        expectFromStart(cfm, entryStart, "Berechne");
+
+        ASSERT_TRUE(testsupport::putOnClipboard(L"1.234.567,5"));
+        driver.type("txtKubik", "\b");
+        driver.key(VK_INSERT, {VK_SHIFT});
+        ASSERT_EQ(driver.text("txtKubik"), "1.234.567,5");
+        expectFromStart(kubik, entryStart, "a paste");
+
+        // The longest name picked with the keyboard: F4 opens the list, Enter picks.
+        SetFocus(part);
+        driver.key(VK_F4);
+        SendMessageW(
+            list, CB_SETCURSEL,
+            static_cast<WPARAM>(SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>(wide(longest).c_str()))),
+            0);
+        driver.key(VK_RETURN);
+        ASSERT_EQ(driver.text("cmbLüfter"), longest);
+        expectFromStart(part, partStart, "picking the longest fan name");
+        expectFromStart(cfm, entryStart, "the pick");
+        driver.press(testsupport::Key::Tab);
+        driver.press(testsupport::Key::ShiftTab);
+        expectFromStart(part, partStart, "Tab away and back");
+        SetWindowTextW(list, L"Lüfter auswählen...");
+        driver.pickFan(longest);
+        expectFromStart(part, partStart, "picking the longest fan name with the mouse");
     }
 }
 

@@ -32,6 +32,11 @@ foreach(test frm_main_behaviour_test windows/win32_window_test)
 endforeach()
 # A screen reader's side: oleacc's AccessibleObjectFromWindow.
 target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
+# Tahoma Bold as Windows has it, which the prefix leaves out (wine-prefix.sh), for the window
+# test alone.
+set(VENTARION_WINE_FONTS "/usr/share/wine/fonts" CACHE PATH "Wine's own fonts (fonts-wine)")
+target_compile_definitions(win32_window_test PRIVATE
+                           VENTARION_TAHOMA_BOLD="Z:${VENTARION_WINE_FONTS}/tahomabd.ttf")
 
 # The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
 # its own: the services that wineboot and earlier tests left running would rewrite the
