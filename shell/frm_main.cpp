@@ -126,6 +126,8 @@ struct frmMain::Row {
     const char* entryDescription;
     const char* resultName;
     const char* buttonDescription;
+    // The result's unit, which a screen reader says behind the result: "70 m³/h".
+    const char* resultUnit;
 };
 
 // The rows, top to bottom.
@@ -133,11 +135,11 @@ const frmMain::Row frmMain::kRows[] = {
     {"CFM", "CFM zu m³/h", 1440, conversion::kCfmToCubicMetresPerHour,
      [](const presets::FanPreset& fan) { return fan.cfmText; }, "CFM-Eingabe",
      "Luftdurchsatz in CFM, der in m³/h umgerechnet wird", "Ergebnis in m³/h",
-     "Rechnet die CFM-Eingabe in m³/h um"},
+     "Rechnet die CFM-Eingabe in m³/h um", "m³/h"},
     {"Kubik", "m³/h zu CFM", 2400, conversion::kCubicMetresPerHourToCfm,
      [](const presets::FanPreset& fan) { return fan.kubikText; }, "m³/h-Eingabe",
      "Luftdurchsatz in m³/h, der in CFM umgerechnet wird", "Ergebnis in CFM",
-     "Rechnet die m³/h-Eingabe in CFM um"},
+     "Rechnet die m³/h-Eingabe in CFM um", "CFM"},
 };
 
 frmMain::frmMain(conversion::NumberFormat format)
@@ -252,12 +254,14 @@ void frmMain::txtKubik_KeyPress(std::int16_t& KeyAscii)
 
 void frmMain::cmdCFM_Click()
 {
-    convert(kCfmRow);
+    if (convert(kCfmRow))
+        announceResults({kCfmRow});
 }
 
 void frmMain::cmdKubik_Click()
 {
-    convert(kKubikRow);
+    if (convert(kKubikRow))
+        announceResults({kKubikRow});
 }
 
 void frmMain::cmbLüfter_Click()
@@ -271,8 +275,11 @@ void frmMain::cmbLüfter_Click()
     for (std::size_t row = 0; row < m_rows.size(); ++row)
         TextBoxText(m_rows[row].entry)
             .setText(conversion::localNumberText(kRows[row].fanValue(*fan), m_format));
+    bool converted = true;
     for (std::size_t row = 0; row < m_rows.size(); ++row)
-        convert(row);
+        converted = convert(row) && converted;
+    if (converted)
+        announceResults({kCfmRow, kKubikRow});
 }
 
 void frmMain::cmdBeenden_Click()
@@ -285,7 +292,7 @@ void frmMain::cmdAbout_Click()
     toolkit::showMessage(&m_window, kAboutPrompt, kAboutTitle, toolkit::MessageIcon::Information);
 }
 
-void frmMain::convert(std::size_t row)
+bool frmMain::convert(std::size_t row)
 {
     RowControls& controls = m_rows[row];
     TextBoxText entryText(controls.entry);
@@ -293,7 +300,7 @@ void frmMain::convert(std::size_t row)
     const auto failure =
         conversion::convertRow(entryText, resultText, kRows[row].factor, m_format, m_values);
     if (failure == conversion::ReadError::None)
-        return;
+        return true;
 
     const std::string prompt =
         failure == conversion::ReadError::Overflow
@@ -304,6 +311,18 @@ void frmMain::convert(std::size_t row)
             : withExample(kNotANumber, conversion::localNumberText("32,4", m_format));
     toolkit::showMessage(&m_window, prompt, kWarningTitle, toolkit::MessageIcon::Warning);
     controls.entry.setFocus();
+    return false;
+}
+
+void frmMain::announceResults(std::initializer_list<std::size_t> rows)
+{
+    std::string said;
+    for (const std::size_t row : rows) {
+        if (!said.empty())
+            said += ", ";
+        said.append(m_rows[row].result.text()).append(" ").append(kRows[row].resultUnit);
+    }
+    m_window.announce(said);
 }
 
 } // namespace shell

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace shell {
@@ -58,8 +59,12 @@ private:
     void cmdBeenden_Click();
     void cmdAbout_Click();
 
-    // Runs one row's conversion and tells the user when the entry cannot be converted.
-    void convert(std::size_t row);
+    // Runs one row's conversion and tells the user when the entry cannot be converted;
+    // false then.
+    bool convert(std::size_t row);
+    // Tells a screen reader the rows' results with their units, where the focus is: a result
+    // box without the focus is not read out when it changes.
+    void announceResults(std::initializer_list<std::size_t> rows);
 
     const conversion::NumberFormat m_format;
     // The decimal separator that the entry boxes let through: the user's.

@@ -40,6 +40,9 @@ bool Control::hasFocus() const
 void Control::setEnabled(bool enabled)
 {
     m_native->widget().setEnabled(enabled);
+    // A screen reader is told that a disabled box holds text to read, not to edit.
+    if (auto* box = qobject_cast<QLineEdit*>(&m_native->widget()))
+        box->setReadOnly(!enabled);
 }
 
 void Label::setBuddy(Control& control)

@@ -8,6 +8,7 @@
 #include "toolkit/qt/twips.h"
 #include "toolkit/qt/window_place.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -182,6 +183,21 @@ void Window::show()
 void Window::close()
 {
     m_native->window().close();
+}
+
+void Window::announce(std::string_view text)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != &m_native->window())
+        return;
+    const QString said = qt::fromUtf8(text);
+    if (focused->accessibleDescription() != said) {
+        focused->setAccessibleDescription(said); // tells the screen reader
+        return;
+    }
+    // The same result again, as after a second Berechne, is news all the same.
+    QAccessibleEvent changed(focused, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 } // namespace toolkit

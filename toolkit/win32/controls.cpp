@@ -371,6 +371,9 @@ bool Control::hasFocus() const
 void Control::setEnabled(bool enabled)
 {
     EnableWindow(m_native->hwnd, enabled);
+    // A screen reader is told that a disabled box holds text to read, not to edit.
+    if (m_native->kind == ControlKind::TextBox)
+        SendMessageW(m_native->hwnd, EM_SETREADONLY, !enabled, 0);
 }
 
 void Label::setBuddy(Control& control)

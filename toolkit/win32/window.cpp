@@ -533,4 +533,15 @@ void Window::close()
         DestroyWindow(m_native->hwnd);
 }
 
+void Window::announce(std::string_view text)
+{
+    HWND focused = GetFocus();
+    if (!focused || win32::windowOf(focused) != m_native.get())
+        return;
+    // Through the control's own accessible object, whose description screen readers read
+    // again on the change event; also where the text is the same as before.
+    win32::setAccessibleText(focused, true, wide(text));
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, focused, OBJID_CLIENT, CHILDID_SELF);
+}
+
 } // namespace toolkit
