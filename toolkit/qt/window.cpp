@@ -18,6 +18,13 @@
 #include <QPixmap>
 #include <QShortcut>
 
+#ifdef VENTARION_HAVE_QT_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QVariantMap>
+#endif
+
 #include "resources/icons/ventarion.xpm"
 
 namespace toolkit {
@@ -64,6 +71,29 @@ void openMenusWithF10(QMainWindow& window)
         if (!bar->actions().isEmpty())
             bar->setActiveAction(bar->actions().front());
     });
+}
+
+// Qt before 6.8 tells the accessibility bus of a new description with the object in place of
+// the text, which Orca, for one, cannot speak. The same event with the text goes out on Qt's
+// own connection to that bus, from the object's own path.
+void tellDescriptionOnTheBus(QWidget& widget)
+{
+#if defined(VENTARION_HAVE_QT_DBUS) && QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(&widget);
+    if (!bus.isConnected() || !control)
+        return;
+    QDBusMessage changed = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/") +
+            QString::number(QAccessible::uniqueId(control)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    changed << QStringLiteral("accessible-description") << 0 << 0
+            << QVariant::fromValue(QDBusVariant(widget.accessibleDescription()))
+            << QVariant::fromValue(QVariantMap());
+    bus.send(changed);
+#else
+    Q_UNUSED(widget);
+#endif
 }
 
 } // namespace
@@ -190,14 +220,20 @@ void Window::announce(std::string_view text)
     QWidget* focused = QApplication::focusWidget();
     if (!focused || focused->window() != &m_native->window())
         return;
+    // What a screen reader has as the focus: the combo box's text part, for one.
+    if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused))
+        if (QAccessibleInterface* part = control->focusChild();
+            part && part->object() && part->object()->isWidgetType())
+            focused = static_cast<QWidget*>(part->object());
     const QString said = qt::fromUtf8(text);
     if (focused->accessibleDescription() != said) {
         focused->setAccessibleDescription(said); // tells the screen reader
-        return;
+    } else {
+        // The same result again, as after a second Berechne, is news all the same.
+        QAccessibleEvent changed(focused, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
     }
-    // The same result again, as after a second Berechne, is news all the same.
-    QAccessibleEvent changed(focused, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    tellDescriptionOnTheBus(*focused);
 }
 
 } // namespace toolkit
