@@ -167,8 +167,8 @@ class Window:
 
 
 class Descriptions:
-    """The description changes that the accessibility bus carries, as a screen reader gets
-    them: (role, name, new description)."""
+    """The description changes that the accessibility bus carries with their text, as a screen
+    reader gets them: (role, name, new description)."""
 
     EVENT = "object:property-change:accessible-description"
 
@@ -183,14 +183,15 @@ class Descriptions:
         if isinstance(event.any_data, str):
             self.seen.append((event.source.getRole(), event.source.name, event.any_data))
 
-    def wait(self, what, wanted):
+    def wait(self, what, wanted, sources):
+        """Waits until each of the sources, (role, name), has told the wanted text."""
         def heard():
             while self.context.pending():
                 self.context.iteration(False)
-            return [seen for seen in self.seen if seen[2] == wanted]
-        found = wait_for(f"{what}: a description change to {wanted!r}", heard, timeout=10)
+            return {(role, name) for role, name, said in self.seen if said == wanted}
+        wait_for(f"{what}: a description change to {wanted!r} from {sources}", heard,
+                 lambda told: sources <= told, timeout=10)
         self.seen.clear()
-        return found[-1]
 
 
 def check_events(window, pyatspi):
@@ -205,12 +206,11 @@ def check_events(window, pyatspi):
                           f"read-only and disabled, neither editable nor focusable")
     heard = Descriptions(pyatspi)
     button = window.convert_100_by_keyboard()
-    role, name, _ = heard.wait("Berechne by keyboard", "170 m³/h")
-    if role != pyatspi.ROLE_PUSH_BUTTON or name != "Berechne":
-        raise Failure(f"the result was told by {name!r} ({role}), not by the focused button")
+    by_button = {(pyatspi.ROLE_PUSH_BUTTON, "Berechne")}
+    heard.wait("Berechne by keyboard", "170 m³/h", by_button)
     # The same result again is news again.
     window.keys("space")
-    heard.wait("Berechne pressed a second time", "170 m³/h")
+    heard.wait("Berechne pressed a second time", "170 m³/h", by_button)
     if not button.getState().contains(pyatspi.STATE_FOCUSED):
         raise Failure("the focus left the button")
 
@@ -227,10 +227,10 @@ def check_events(window, pyatspi):
         n.name == PAPST and n.getState().contains(pyatspi.STATE_SHOWING)))
     window.type("Papst")
     window.keys("Return")
-    role, name, _ = heard.wait("a pick by keyboard", "70 m³/h, 41 CFM")
-    if name != "Vorgespeicherte Werte":
-        raise Failure(f"the pick's results were told by {name!r} ({role}), not by the fan "
-                      f"list's focused text part")
+    # Told by the focused text part and by the list, which a screen reader presents anew once
+    # the open list closes.
+    heard.wait("a pick by keyboard", "70 m³/h, 41 CFM",
+               {(pyatspi.ROLE_TEXT, "Vorgespeicherte Werte"), (pyatspi.ROLE_COMBO_BOX, PAPST)})
 
 
 def main():

@@ -220,20 +220,27 @@ void Window::announce(std::string_view text)
     QWidget* focused = QApplication::focusWidget();
     if (!focused || focused->window() != &m_native->window())
         return;
-    // What a screen reader has as the focus: the combo box's text part, for one.
+    // The control and what a screen reader may have as its focus within it, such as the combo
+    // box's text part: which of them it speaks depends on the reader, and a pick from the open
+    // list ends in the reader presenting the combo box anew, with its description.
+    QWidget* within = nullptr;
     if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused))
         if (QAccessibleInterface* part = control->focusChild();
             part && part->object() && part->object()->isWidgetType())
-            focused = static_cast<QWidget*>(part->object());
+            within = static_cast<QWidget*>(part->object());
     const QString said = qt::fromUtf8(text);
-    if (focused->accessibleDescription() != said) {
-        focused->setAccessibleDescription(said); // tells the screen reader
-    } else {
-        // The same result again, as after a second Berechne, is news all the same.
-        QAccessibleEvent changed(focused, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
+    for (QWidget* told : {focused, within == focused ? nullptr : within}) {
+        if (!told)
+            continue;
+        if (told->accessibleDescription() != said) {
+            told->setAccessibleDescription(said); // tells the screen reader
+        } else {
+            // The same result again, as after a second Berechne, is news all the same.
+            QAccessibleEvent changed(told, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        tellDescriptionOnTheBus(*told);
     }
-    tellDescriptionOnTheBus(*focused);
 }
 
 } // namespace toolkit

@@ -539,9 +539,18 @@ void Window::announce(std::string_view text)
     if (!focused || win32::windowOf(focused) != m_native.get())
         return;
     // Through the control's own accessible object, whose description screen readers read
-    // again on the change event; also where the text is the same as before.
-    win32::setAccessibleText(focused, true, wide(text));
-    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, focused, OBJID_CLIENT, CHILDID_SELF);
+    // again on the change event; also where the text is the same as before. The fan list's
+    // text part has the focus, and a reader may present the list itself once it closes.
+    const std::wstring said = wide(text);
+    HWND whole = nullptr;
+    if (Control* control = m_native->controlOf(focused); control && control->native().edit)
+        whole = control->native().hwnd;
+    for (HWND told : {focused, whole}) {
+        if (!told)
+            continue;
+        win32::setAccessibleText(told, true, said);
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, told, OBJID_CLIENT, CHILDID_SELF);
+    }
 }
 
 } // namespace toolkit
