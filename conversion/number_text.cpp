@@ -22,6 +22,8 @@ constexpr std::string_view kNoBreakSpace = "\u00a0";
 constexpr std::string_view kNarrowNoBreakSpace = "\u202f";
 constexpr std::string_view kApostrophe = "'";
 constexpr std::string_view kRightSingleQuotationMark = "\u2019";
+// A decimal sign in every notation that has it, and a group mark in none.
+constexpr std::string_view kArabicDecimalSeparator = "\u066b";
 
 // Blanks around a number: what a paste from a terminal, a spreadsheet cell, a web page or a
 // right-to-left document brings along. The marks among them are invisible: direction marks,
@@ -176,12 +178,16 @@ bool groupedAsTheFormat(std::string_view whole, const GroupMarks& marks,
     }
 }
 
-// The length of the decimal separator that comes next, the format's or the platform's own,
-// or 0.
+// The length of the decimal separator that comes next, or 0: the format's, the platform's own,
+// or U+066B where the format does not group digits with it.
 std::size_t decimalSeparatorAt(const Scan& scan, const NumberFormat& format) noexcept
 {
-    for (const std::string_view separator : {std::string_view(format.decimalSeparator),
-                                             std::string_view(format.platformDecimalSeparator)})
+    const std::string_view arabic = format.groupSeparator == kArabicDecimalSeparator
+                                        ? std::string_view()
+                                        : kArabicDecimalSeparator;
+    for (const std::string_view separator :
+         {std::string_view(format.decimalSeparator),
+          std::string_view(format.platformDecimalSeparator), arabic})
         if (scan.at(separator))
             return separator.size();
     return 0;
@@ -392,6 +398,36 @@ std::string singleToText(float value, const NumberFormat& format)
         out += significand;
     }
     return out;
+}
+
+std::string groupedWholeText(std::int64_t value, const NumberFormat& format)
+{
+    const bool negative = value < 0;
+    // The magnitude as unsigned: the most negative value has no positive counterpart.
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string digits;
+    do {
+        digits.push_back(static_cast<char>('0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    // From the right: each group followed by a separator where more digits come.
+    std::string reversed;
+    std::string separator(format.groupSeparator.rbegin(), format.groupSeparator.rend());
+    std::size_t taken = 0;
+    for (std::size_t index = 0; taken < digits.size(); ++index) {
+        const int size = groupSize(format.grouping, index);
+        const std::size_t run =
+            size == 0 ? digits.size() - taken
+                      : std::min(static_cast<std::size_t>(size), digits.size() - taken);
+        reversed.append(digits, taken, run);
+        taken += run;
+        if (taken < digits.size())
+            reversed += separator;
+    }
+    if (negative)
+        reversed.push_back('-');
+    return {reversed.rbegin(), reversed.rend()};
 }
 
 std::string localNumberText(std::string_view germanText, const NumberFormat& format)

@@ -53,14 +53,14 @@ template <typename T> struct ReadResult {
 };
 
 // Reads a number text: an optional sign ('+', '-' or the minus sign U+2212), the whole part,
-// at most one decimal separator (the format's, or the platform's own where the format keeps
-// one) with the fraction, and an optional exponent part ("1E+09", "2,5e-3"). The whole part
-// is either plain digits or grouped exactly as the format groups it ("1.234.567", never
-// "1.5" nor "12.34.567"), and a leftmost group of zeros is no grouping ("0.589" is a decimal
-// written the other way, not 589); the fraction and the exponent are never grouped. Where
-// the group separator is a space of any kind, the space, U+00A0 and U+202F group as well;
-// where it is an apostrophe, U+2019 and the keyboard's ' both do. Blanks around the number
-// are ignored: space, tab, CR, LF, the no-break spaces, and the invisible marks that web
+// at most one decimal separator (the format's, the platform's own where the format keeps one,
+// or U+066B wherever the format does not group digits with it) with the fraction, and an optional
+// exponent part ("1E+09", "2,5e-3"). The whole part is either plain digits or grouped exactly as
+// the format groups it ("1.234.567", never "1.5" nor "12.34.567"), and a leftmost group of zeros is
+// no grouping ("0.589" is a decimal written the other way, not 589); the fraction and the exponent
+// are never grouped. Where the group separator is a space of any kind, the space, U+00A0 and U+202F
+// group as well; where it is an apostrophe, U+2019 and the keyboard's ' both do. Blanks around the
+// number are ignored: space, tab, CR, LF, the no-break spaces, and the invisible marks that web
 // pages and right-to-left texts carry (U+200E, U+200F, U+061C, U+200B, U+2060, U+FEFF). The
 // value is the double nearest to the text.
 ReadResult<double> readNumber(std::string_view text, const NumberFormat& format);
@@ -79,6 +79,10 @@ ReadResult<float> textToRounded(std::string_view text, const NumberFormat& forma
 // without digit grouping; plain decimal form below 10^7 in magnitude, exponent form
 // ("1,234568E+07") from there on. The value must be finite.
 std::string singleToText(float value, const NumberFormat& format);
+
+// A whole number with the format's digit grouping, as the user reads numbers elsewhere:
+// -2147483648 is "-2.147.483.648" in German settings, "-2,14,74,83,648" in Indian ones.
+std::string groupedWholeText(std::int64_t value, const NumberFormat& format);
 
 // A number text of the program's own, in German notation without digit grouping (the fan
 // presets' "32,4"), written in the user's format so that it reads as the same value there

@@ -7,7 +7,9 @@
 #include "toolkit/message_box.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -44,9 +46,10 @@ const char* const kWarningTitle = VENTARION_NAME;
 // {} is an example decimal number in the user's format.
 const char* const kNotANumber = "Die Eingabe ist keine Zahl.\r\n\r\nBitte geben Sie eine ganze "
                                 "Zahl oder eine Dezimalzahl ein, zum Beispiel 120 oder {}.";
-// Both ends of the range: a number too small is as much out of it as one too large.
+// Both ends of the range, {} each in the user's format with its grouping: a number too small
+// is as much out of it as one too large.
 const char* const kOutOfRange = "Die Zahl liegt außerhalb des Bereichs.\r\n\r\nBitte geben Sie "
-                                "eine Zahl zwischen -2147483648 und 2147483647 ein.";
+                                "eine Zahl zwischen {} und {} ein.";
 
 // Where the platform names a combo box by its text, the label "Vorgespeicherte Werte" names it.
 const char* const kNameLüfter = "Vorgespeicherte Werte";
@@ -99,6 +102,7 @@ std::string controlName(std::string_view kind, std::string_view row, std::string
     return name;
 }
 
+// The prompt with its first {} replaced by the example.
 std::string withExample(std::string_view prompt, const std::string& example)
 {
     const std::size_t at = prompt.find("{}");
@@ -123,6 +127,8 @@ struct frmMain::Row {
     const char* entryDescription;
     const char* resultName;
     const char* buttonDescription;
+    // The result's unit, which a screen reader says behind the result: "70 m³/h".
+    const char* resultUnit;
 };
 
 // The rows, top to bottom; a fan's values (presets::FanPreset::values) are in the same order.
@@ -131,10 +137,10 @@ struct frmMain::Row {
 const frmMain::Row frmMain::kRows[] = {
     {"CFM", "CFM zu m³/h", 1440, conversion::kCfmToCubicMetresPerHour, "CFM-Eingabe",
      "Luftdurchsatz in CFM, der in m³/h umgerechnet wird", "Ergebnis in m³/h",
-     "Rechnet die CFM-Eingabe in m³/h um"},
+     "Rechnet die CFM-Eingabe in m³/h um", "m³/h"},
     {"Kubik", "m³/h zu CFM", 2400, conversion::kCubicMetresPerHourToCfm, "m³/h-Eingabe",
      "Luftdurchsatz in m³/h, der in CFM umgerechnet wird", "Ergebnis in CFM",
-     "Rechnet die m³/h-Eingabe in CFM um"},
+     "Rechnet die m³/h-Eingabe in CFM um", "CFM"},
 #ifdef VENTARION_EXTRA_ROWS
 #include VENTARION_EXTRA_ROWS
 #endif
@@ -263,7 +269,8 @@ void frmMain::txtEingabe_KeyPress(std::size_t, std::int16_t& KeyAscii)
 
 void frmMain::cmdBerechne_Click(std::size_t Index)
 {
-    convert(Index);
+    if (convert(Index))
+        announceResults(Index, Index + 1);
 }
 
 void frmMain::cmbLüfter_Click()
@@ -279,8 +286,11 @@ void frmMain::cmbLüfter_Click()
     for (std::size_t row = 0; row < filled; ++row)
         TextBoxText(m_rows[row].entry)
             .setText(conversion::localNumberText(fan->values[row], m_format));
+    bool converted = true;
     for (std::size_t row = 0; row < filled; ++row)
-        convert(row);
+        converted = convert(row) && converted;
+    if (converted)
+        announceResults(0, filled);
 }
 
 void frmMain::cmdBeenden_Click()
@@ -293,7 +303,7 @@ void frmMain::cmdAbout_Click()
     toolkit::showMessage(&m_window, kAboutPrompt, kAboutTitle, toolkit::MessageIcon::Information);
 }
 
-void frmMain::convert(std::size_t row)
+bool frmMain::convert(std::size_t row)
 {
     RowControls& controls = m_rows[row];
     TextBoxText entryText(controls.entry);
@@ -301,14 +311,29 @@ void frmMain::convert(std::size_t row)
     const auto failure =
         conversion::convertRow(entryText, resultText, kRows[row].factor, m_format, m_values);
     if (failure == conversion::ReadError::None)
-        return;
+        return true;
 
     const std::string prompt =
         failure == conversion::ReadError::Overflow
-            ? std::string(kOutOfRange)
+            ? withExample(
+                  withExample(kOutOfRange, conversion::groupedWholeText(
+                                               std::numeric_limits<std::int32_t>::min(), m_format)),
+                  conversion::groupedWholeText(std::numeric_limits<std::int32_t>::max(), m_format))
             : withExample(kNotANumber, conversion::localNumberText("32,4", m_format));
     toolkit::showMessage(&m_window, prompt, kWarningTitle, toolkit::MessageIcon::Warning);
     controls.entry.setFocus();
+    return false;
+}
+
+void frmMain::announceResults(std::size_t first, std::size_t end)
+{
+    std::string said;
+    for (std::size_t row = first; row < end; ++row) {
+        if (!said.empty())
+            said += ", ";
+        said.append(m_rows[row].result.text()).append(" ").append(kRows[row].resultUnit);
+    }
+    m_window.announce(said);
 }
 
 } // namespace shell

@@ -58,8 +58,12 @@ private:
     void cmdBeenden_Click();
     void cmdAbout_Click();
 
-    // Runs one row's conversion and tells the user when the entry cannot be converted.
-    void convert(std::size_t row);
+    // Runs one row's conversion and tells the user when the entry cannot be converted;
+    // false then.
+    bool convert(std::size_t row);
+    // Tells a screen reader the results of the rows from first up to end, with their units,
+    // where the focus is: a result box without the focus is not read out when it changes.
+    void announceResults(std::size_t first, std::size_t end);
 
     const conversion::NumberFormat m_format;
     // The decimal separator that the entry boxes let through: the user's.

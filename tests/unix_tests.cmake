@@ -22,6 +22,15 @@ foreach(concern layout rows presets menus)
                         "gui;window" shell)
     target_sources(frm_main_${concern}_test PRIVATE shell/qt/frm_main_window.h)
 endforeach()
+# Entries and fan names from their first character also where fonts take 120 and 144 dpi,
+# larger against the boxes.
+foreach(dpi 120 144)
+    add_test(NAME frm_main_first_character_at_${dpi}_dpi
+             COMMAND frm_main_presets_test entriesAndFanNamesShowFromTheirFirstCharacter)
+    set_tests_properties(frm_main_first_character_at_${dpi}_dpi PROPERTIES
+        ENVIRONMENT "${VENTARION_GUI_ENV};QT_FONT_DPI=${dpi}" LABELS "gui;window"
+        TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
 # The controls' expected places, which the Windows window test reads as well.
 target_compile_definitions(frm_main_layout_test PRIVATE
     VENTARION_LAYOUT_FILE="${CMAKE_CURRENT_SOURCE_DIR}/shell/frm_main_layout.json")
@@ -207,6 +216,9 @@ endif()
 
 # Without a runtime folder the program, and Qt in it, make none.
 ventarion_e2e_test(writes_nothing writes_nothing.py)
+
+# The result readable in a light and a dark palette, and spoken after Berechne and a pick.
+ventarion_e2e_test(readable_result readable_result.py ${CMAKE_CURRENT_BINARY_DIR}/readable_result)
 
 # Without a display the program says so in German instead of Qt's abort.
 add_test(NAME no_display

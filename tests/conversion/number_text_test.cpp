@@ -192,7 +192,16 @@ const WholeCase kPasteCases[] = {
     {"arabic_point", kArabic, "32.6", 33, ReadError::None},
     {"arabic_grouped_own_decimal_sign", kArabic, "1\u066c234\u066b5", 1234, ReadError::None},
     {"arabic_two_decimal_signs", kArabic, "1\u066b2.3", 0, ReadError::NotANumber},
-    {"arabic_decimal_sign_elsewhere", germanFormat(), "32\u066b4", 0, ReadError::NotANumber},
+    // U+066B is a decimal sign in every notation: read as one wherever the format does not
+    // group digits with it.
+    {"arabic_decimal_sign_in_german", germanFormat(), "32\u066b6", 33, ReadError::None},
+    {"arabic_decimal_sign_in_english", kEnglish, "2\u066b5", 2, ReadError::None},
+    {"arabic_decimal_sign_after_groups", germanFormat(), "1.234\u066b5", 1234, ReadError::None},
+    {"arabic_decimal_sign_and_comma", germanFormat(), "1,2\u066b3", 0, ReadError::NotANumber},
+    {"arabic_decimal_sign_as_group_mark", NumberFormat{".", "\u066b"}, "1\u066b234", 1234,
+     ReadError::None},
+    {"arabic_decimal_sign_as_group_mark_no_decimal", NumberFormat{".", "\u066b"}, "2\u066b5", 0,
+     ReadError::NotANumber},
     // Invisible characters at either end are blanks; inside a number they are not.
     {"right_to_left_mark_before", germanFormat(), "\u200f123", 123, ReadError::None},
     {"left_to_right_mark_after", germanFormat(), "123\u200e", 123, ReadError::None},
@@ -336,5 +345,38 @@ TEST(LocalNumberText, ReadsAsTheGermanValueInTheUserFormat)
         EXPECT_EQ(local.value, conversion::readNumber("40,1", germanFormat()).value);
     }
 }
+
+// The bounds of the whole-number range, as the warning names them.
+struct GroupedCase {
+    const char* name;
+    NumberFormat format;
+    std::int64_t value;
+    const char* text;
+};
+
+class GroupedWholeText : public testing::TestWithParam<GroupedCase> {};
+
+TEST_P(GroupedWholeText, GroupsAsTheFormatGroups)
+{
+    const GroupedCase& c = GetParam();
+    EXPECT_EQ(conversion::groupedWholeText(c.value, c.format), c.text);
+}
+
+const GroupedCase kGroupedCases[] = {
+    {"german_smallest", germanFormat(), std::numeric_limits<std::int32_t>::min(), "-2.147.483.648"},
+    {"german_largest", germanFormat(), std::numeric_limits<std::int32_t>::max(), "2.147.483.647"},
+    {"english_smallest", kEnglish, std::numeric_limits<std::int32_t>::min(), "-2,147,483,648"},
+    {"french_narrow_space", kFrench, 2147483647, "2\u202f147\u202f483\u202f647"},
+    {"indian_three_then_twos", testsupport::indianFormat(), -2147483648, "-2,14,74,83,648"},
+    {"no_grouping", NumberFormat{".", "", ""}, -2147483648, "-2147483648"},
+    {"grouping_ends", NumberFormat{".", ",", "\3\x7f"}, 2147483647, "2147483,647"},
+    {"one_group_exactly", germanFormat(), 999, "999"},
+    {"zero", germanFormat(), 0, "0"},
+    {"most_negative_64_bits", germanFormat(), std::numeric_limits<std::int64_t>::min(),
+     "-9.223.372.036.854.775.808"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bounds, GroupedWholeText, testing::ValuesIn(kGroupedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

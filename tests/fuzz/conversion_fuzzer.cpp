@@ -123,7 +123,8 @@ Parts cutWholePart(const std::string& text, const conversion::NumberFormat& form
             continue;
         }
         if (startsAt(pos, format.decimalSeparator) ||
-            startsAt(pos, format.platformDecimalSeparator))
+            startsAt(pos, format.platformDecimalSeparator) ||
+            (format.groupSeparator != "\u066b" && startsAt(pos, "\u066b")))
             break;
         // A mark counts to the whole part between two digits only; a space behind the last
         // digit is a blank.

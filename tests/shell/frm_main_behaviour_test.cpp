@@ -317,8 +317,8 @@ TEST_P(Warning, NamesTheFaultAndTheProgramGoesOn)
 }
 
 constexpr const char* kOutOfRange =
-    "Die Zahl liegt außerhalb des Bereichs.\n\nBitte geben Sie eine Zahl zwischen -2147483648 und "
-    "2147483647 ein.";
+    "Die Zahl liegt außerhalb des Bereichs.\n\nBitte geben Sie eine Zahl zwischen -2.147.483.648 und "
+    "2.147.483.647 ein.";
 
 INSTANTIATE_TEST_SUITE_P(
     Entry, Warning,

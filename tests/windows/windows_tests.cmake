@@ -41,6 +41,13 @@ target_link_libraries(frm_main_added_row_test PRIVATE shell_with_added_row oleac
 ventarion_warnings(frm_main_added_row_test)
 add_test(NAME frm_main_added_row_test COMMAND frm_main_added_row_test)
 set_tests_properties(frm_main_added_row_test PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+# A screen reader's side: oleacc's AccessibleObjectFromWindow.
+target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
+# Tahoma Bold as Windows has it, which the prefix leaves out (wine-prefix.sh), for the window
+# test alone.
+set(VENTARION_WINE_FONTS "/usr/share/wine/fonts" CACHE PATH "Wine's own fonts (fonts-wine)")
+target_compile_definitions(win32_window_test PRIVATE
+                           VENTARION_TAHOMA_BOLD="Z:${VENTARION_WINE_FONTS}/tahomabd.ttf")
 
 # The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
 # its own: the services that wineboot and earlier tests left running would rewrite the

@@ -19,6 +19,17 @@ public:
     bool finishingEdit() const { return m_finishing; }
     QRect caretRect() const { return cursorRect(); }
 
+    // A name wider than the text part shows from its first character, the maker's name, rather
+    // than from its end: the caret goes to the start, and a whole text selected stays selected.
+    void showFromStart()
+    {
+        const auto length = static_cast<int>(text().size());
+        if (hasSelectedText() && selectionLength() == length)
+            setSelection(length, -length);
+        else
+            setCursorPosition(0);
+    }
+
     // What a screen reader meets when the combo box takes the focus, since the text part is
     // what then has it.
     class Accessible;
@@ -36,6 +47,14 @@ protected:
     {
         const FinishingScope scope(m_finishing, true);
         QLineEdit::focusOutEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        // Tab selects the whole text; a click or a return from the menu bar keeps the caret.
+        if (hasSelectedText() && selectionLength() == text().size())
+            showFromStart();
     }
 
 private:
@@ -204,7 +223,10 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::StrongFocus);
 
     connect(this, &QComboBox::activated, this, [this] {
-        if (m_click && !m_textPart->finishingEdit())
+        if (m_textPart->finishingEdit())
+            return;
+        m_textPart->showFromStart();
+        if (m_click)
             m_click();
     });
 }

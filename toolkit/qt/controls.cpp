@@ -3,6 +3,7 @@
 #include "toolkit/qt/combo_box.h"
 #include "toolkit/qt/command_button.h"
 #include "toolkit/qt/native.h"
+#include "toolkit/qt/read_only_accessible.h"
 #include "toolkit/qt/text.h"
 #include "toolkit/qt/text_box.h"
 
@@ -39,6 +40,13 @@ bool Control::hasFocus() const
 
 void Control::setEnabled(bool enabled)
 {
+    // A screen reader is told that a disabled box holds text to read, not to edit; before it
+    // hears of the box's new state.
+    if (auto* box = qobject_cast<QLineEdit*>(&m_native->widget())) {
+        box->setReadOnly(!enabled);
+        if (!enabled)
+            qt::describeAsReadOnly(*box);
+    }
     m_native->widget().setEnabled(enabled);
 }
 

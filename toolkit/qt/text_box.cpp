@@ -1,8 +1,10 @@
 #include "toolkit/qt/text_box.h"
 
 #include "toolkit/qt/clipboard_deadline.h"
+#include "toolkit/qt/readable_text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -134,6 +136,16 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent), m_ownFont(font())
 {
     setValidator(new WithoutNul(this));
     connect(this, &QLineEdit::textChanged, this, &TextBox::fitText);
+    keepDisabledTextReadable();
+}
+
+void TextBox::keepDisabledTextReadable()
+{
+    // From the palette that the box would have without its own disabled text colour.
+    QPalette own = palette();
+    own.setColor(QPalette::Disabled, QPalette::Text,
+                 readableDisabledText(QApplication::palette(this)));
+    setPalette(own);
 }
 
 bool TextBox::clipboardIsEmpty(QClipboard::Mode mode)
@@ -366,6 +378,9 @@ void TextBox::changeEvent(QEvent* event)
     } else if (event->type() == QEvent::StyleChange) {
         fitText();
     }
+    // A new theme brings its own colours; setting the same colour again changes nothing.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        keepDisabledTextReadable();
 }
 
 void TextBox::resizeEvent(QResizeEvent* event)

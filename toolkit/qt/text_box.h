@@ -55,6 +55,8 @@ private:
     bool reachesEditing(QKeyCombination keys) const;
     // Shows behind each entry of the menu a shortcut of its command that works here, or none.
     void showWorkingShortcuts(QMenu& menu) const;
+    // Draws the text of a disabled box readably, in the colours of the palette in force.
+    void keepDisabledTextReadable();
     // Draws the text whole: in the box's own font where it fits, else at the largest size that
     // does.
     void fitText();

@@ -8,6 +8,7 @@
 #include "toolkit/qt/twips.h"
 #include "toolkit/qt/window_place.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -16,6 +17,13 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QShortcut>
+
+#ifdef VENTARION_HAVE_QT_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QVariantMap>
+#endif
 
 #include "resources/icons/ventarion.xpm"
 
@@ -63,6 +71,29 @@ void openMenusWithF10(QMainWindow& window)
         if (!bar->actions().isEmpty())
             bar->setActiveAction(bar->actions().front());
     });
+}
+
+// Qt before 6.8 tells the accessibility bus of a new description with the object in place of
+// the text, which Orca, for one, cannot speak. The same event with the text goes out on Qt's
+// own connection to that bus, from the object's own path.
+void tellDescriptionOnTheBus(QWidget& widget)
+{
+#if defined(VENTARION_HAVE_QT_DBUS) && QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(&widget);
+    if (!bus.isConnected() || !control)
+        return;
+    QDBusMessage changed = QDBusMessage::createSignal(
+        QStringLiteral("/org/a11y/atspi/accessible/") +
+            QString::number(QAccessible::uniqueId(control)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    changed << QStringLiteral("accessible-description") << 0 << 0
+            << QVariant::fromValue(QDBusVariant(widget.accessibleDescription()))
+            << QVariant::fromValue(QVariantMap());
+    bus.send(changed);
+#else
+    Q_UNUSED(widget);
+#endif
 }
 
 } // namespace
@@ -182,6 +213,34 @@ void Window::show()
 void Window::close()
 {
     m_native->window().close();
+}
+
+void Window::announce(std::string_view text)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != &m_native->window())
+        return;
+    // The control and what a screen reader may have as its focus within it, such as the combo
+    // box's text part: which of them it speaks depends on the reader, and a pick from the open
+    // list ends in the reader presenting the combo box anew, with its description.
+    QWidget* within = nullptr;
+    if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused))
+        if (QAccessibleInterface* part = control->focusChild();
+            part && part->object() && part->object()->isWidgetType())
+            within = static_cast<QWidget*>(part->object());
+    const QString said = qt::fromUtf8(text);
+    for (QWidget* told : {focused, within == focused ? nullptr : within}) {
+        if (!told)
+            continue;
+        if (told->accessibleDescription() != said) {
+            told->setAccessibleDescription(said); // tells the screen reader
+        } else {
+            // The same result again, as after a second Berechne, is news all the same.
+            QAccessibleEvent changed(told, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        tellDescriptionOnTheBus(*told);
+    }
 }
 
 } // namespace toolkit

@@ -82,6 +82,19 @@ LRESULT typed(Control::Native& box, HWND edit, WPARAM c, LPARAM flags)
     return DefSubclassProc(edit, WM_CHAR, character, flags);
 }
 
+// An EDIT window keeps the place it scrolled to while its text was wider than the box, also
+// once a smaller font lets the whole text show: then only the text's end would be seen, and a
+// number would read ten times too small. Shown from its first character, the selection kept.
+void showFromStart(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    SendMessageW(edit, EM_SETSEL, start, end);
+}
+
 // An entry box's edit menu in German, whatever the language of Windows, whose EDIT window
 // brings its own in that. Its Paste goes through the paste's deadline.
 void showEditMenu(HWND edit, LPARAM at)
@@ -186,6 +199,17 @@ LRESULT CALLBACK textPartProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_CONTEXTMENU) {
         showEditMenu(edit, lParam);
         return 0;
+    }
+    if (message == EM_SETSEL && wParam == 0 &&
+        (static_cast<int>(lParam) < 0 ||
+         lParam >= static_cast<LPARAM>(GetWindowTextLengthW(edit)))) {
+        // The combo box selects its whole text after a pick and when it takes the focus. With
+        // the caret at the text's start, a name wider than the text part shows from its first
+        // character, the maker's name, rather than from its end.
+        const auto length = static_cast<WPARAM>(GetWindowTextLengthW(edit));
+        const LRESULT result = DefSubclassProc(edit, EM_SETSEL, length, 0);
+        DefSubclassProc(edit, EM_SCROLLCARET, 0, 0);
+        return result;
     }
     if (message == WM_NCDESTROY)
         RemoveWindowSubclass(edit, textPartProc, kTextPartSubclass);
@@ -302,6 +326,8 @@ void Control::Native::fitText()
         return;
     fittedPointSize = size;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.fontFor(font, size)), TRUE);
+    if (fits(size))
+        showFromStart(hwnd);
 }
 
 Control::Control(std::string name, std::unique_ptr<Native> native)
@@ -345,6 +371,9 @@ bool Control::hasFocus() const
 void Control::setEnabled(bool enabled)
 {
     EnableWindow(m_native->hwnd, enabled);
+    // A screen reader is told that a disabled box holds text to read, not to edit.
+    if (m_native->kind == ControlKind::TextBox)
+        SendMessageW(m_native->hwnd, EM_SETREADONLY, !enabled, 0);
 }
 
 void Label::setBuddy(Control& control)

@@ -533,4 +533,24 @@ void Window::close()
         DestroyWindow(m_native->hwnd);
 }
 
+void Window::announce(std::string_view text)
+{
+    HWND focused = GetFocus();
+    if (!focused || win32::windowOf(focused) != m_native.get())
+        return;
+    // Through the control's own accessible object, whose description screen readers read
+    // again on the change event; also where the text is the same as before. The fan list's
+    // text part has the focus, and a reader may present the list itself once it closes.
+    const std::wstring said = wide(text);
+    HWND whole = nullptr;
+    if (Control* control = m_native->controlOf(focused); control && control->native().edit)
+        whole = control->native().hwnd;
+    for (HWND told : {focused, whole}) {
+        if (!told)
+            continue;
+        win32::setAccessibleText(told, true, said);
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, told, OBJID_CLIENT, CHILDID_SELF);
+    }
+}
+
 } // namespace toolkit

@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -20,6 +22,7 @@ private slots:
     void arrowKeysPickFans();
     void wheelPicksFansOnceTheListHasTheFocus();
     void screenReaderNamesTheFocusedFanList();
+    void entriesAndFanNamesShowFromTheirFirstCharacter();
 };
 
 void FrmMainPresetsTest::listHoldsEveryFanInOrderBelowItsPrompt()
@@ -83,6 +86,72 @@ void FrmMainPresetsTest::screenReaderNamesTheFocusedFanList()
     part->editableTextInterface()->replaceText(0, 6, QStringLiteral("Ein"));
     QCOMPARE(list->currentText(), QStringLiteral("Ein auswählen..."));
     QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("0")); // no pick, no conversion
+}
+
+namespace {
+
+// Where a line edit draws its text's first character, as it scrolls the text once drawn.
+int firstCharacterX(QLineEdit* box)
+{
+    box->grab();
+    const int caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    const double before = QFontMetricsF(box->font(), box)
+                              .horizontalAdvance(box->displayText().left(box->cursorPosition()));
+    return caret - qRound(before);
+}
+
+} // namespace
+
+void FrmMainPresetsTest::entriesAndFanNamesShowFromTheirFirstCharacter()
+{
+    auto* entry = find<QLineEdit>("txtCFM");
+    auto* list = find<QComboBox>("cmbLüfter");
+    QLineEdit* part = list->lineEdit();
+    const int entryStart = firstCharacterX(entry);
+    const int partStart = firstCharacterX(part);
+    const auto fromStart = [](QLineEdit* box, int start, const char* after) {
+        const int x = firstCharacterX(box);
+        return qAbs(x - start) <= 1
+                   ? QString()
+                   : QStringLiteral("after %1, \"%2\" has its first character at %3 px, not %4")
+                         .arg(QString::fromUtf8(after), box->text())
+                         .arg(x)
+                         .arg(start);
+    };
+    const auto check = [&](QLineEdit* box, int start, const char* after) {
+        const QString fault = fromStart(box, start, after);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    };
+
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("123456789"));
+    check(entry, entryStart, "typing nine digits");
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.234.567,5"));
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(entry->text(), QStringLiteral("1.234.567,5"));
+    check(entry, entryStart, "a paste");
+    QTest::keyClick(entry, Qt::Key_Tab);
+    check(entry, entryStart, "Tab");
+
+    // The longest name, picked with the arrow keys.
+    QString longest;
+    for (int item = 0; item < list->count(); ++item)
+        if (list->itemText(item).size() > longest.size())
+            longest = list->itemText(item);
+    // In Tahoma the name fits the text part; a narrower list shows what a wider font would.
+    while (QFontMetrics(part->font()).horizontalAdvance(longest) <= part->width() &&
+           list->width() > 60)
+        list->resize(list->width() - 20, list->height());
+    list->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < list->count() && list->currentText() != longest; ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), longest);
+    check(part, partStart, "picking the longest fan name");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_VERIFY(part->hasFocus());
+    check(part, partStart, "Tab away and back");
 }
 
 QTEST_MAIN(FrmMainPresetsTest)

@@ -4,13 +4,18 @@
 // owner that never answers, and the entry boxes' edit menu.
 #include "tests/shell/win32/win32_window_driver.h"
 
+#include "presets/fan_presets.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using toolkit::win32::utf8;
+using toolkit::win32::wide;
 
 class Win32Window : public ::testing::Test {
 protected:
@@ -173,6 +178,252 @@ TEST_F(Win32Window, EntryBoxesHaveTheirEditMenuInGerman)
         EXPECT_EQ(end - start, static_cast<DWORD>(GetWindowTextLengthW(box)))
             << tried.box << ": \"Alles markieren\" selects the whole text";
     }
+}
+
+// The first character's place in an EDIT window, from its left margin, which follows its
+// font: below 0 where the window scrolled it out of view.
+int firstCharacterX(HWND edit)
+{
+    const auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0))) -
+           static_cast<int>(LOWORD(margins));
+}
+
+// With Windows' own Tahoma Bold, nine digits are wider than an entry box in its own font and
+// fit it once the font is smaller: the box scrolled while they did not fit. The prefix draws
+// bold from the regular face, whose digits fit at once, so the test brings the bold face
+// along for its own process.
+class Win32WindowWithTahomaBold : public Win32Window {
+protected:
+    void SetUp() override
+    {
+        if (AddFontResourceExW(wide(VENTARION_TAHOMA_BOLD).c_str(), FR_PRIVATE, nullptr) == 0)
+            GTEST_SKIP() << "no Tahoma Bold at " << VENTARION_TAHOMA_BOLD;
+        added = true;
+        Win32Window::SetUp();
+    }
+    void TearDown() override
+    {
+        if (added)
+            RemoveFontResourceExW(wide(VENTARION_TAHOMA_BOLD).c_str(), FR_PRIVATE, nullptr);
+    }
+
+    void atDpi(UINT dpi)
+    {
+        HWND window = driver.window().hwnd;
+        RECT frame;
+        GetWindowRect(window, &frame);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        driver.settle();
+    }
+
+    bool added = false;
+};
+
+TEST_F(Win32WindowWithTahomaBold, EntriesAndFanNamesShowFromTheirFirstCharacter)
+{
+    HWND cfm = driver.control("txtCFM");
+    HWND kubik = driver.control("txtKubik");
+    HWND list = driver.control("cmbLüfter");
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(list, &parts));
+    HWND part = parts.hwndItem;
+    std::string_view longest;
+    for (const auto& fan : presets::kFanPresets)
+        if (fan.listText.size() > longest.size())
+            longest = fan.listText;
+
+    for (const UINT dpi : {96u, 120u, 144u}) {
+        atDpi(dpi);
+        // Where the first character stands in a text that fits from the start.
+        driver.type("txtCFM", "0");
+        driver.type("txtKubik", "0");
+        SetWindowTextW(list, L"Lüfter auswählen...");
+        const int entryStart = firstCharacterX(cfm);
+        const int partStart = firstCharacterX(part);
+        const auto expectFromStart = [&](HWND edit, int start, const char* after) {
+            EXPECT_EQ(firstCharacterX(edit), start)
+                << "at " << dpi << " dpi after " << after << ", \""
+                << utf8(toolkit::win32::windowText(edit)) << "\" has its first character at "
+                << firstCharacterX(edit) << " instead of " << start;
+        };
+
+        // At 96 dpi the nine digits fit the box's own font; from 120 dpi on they fit only a
+        // smaller one. The pasted text is wider than the box in its own font at every dpi.
+        driver.type("txtCFM", "123456789");
+        expectFromStart(cfm, entryStart, "typing nine digits");
+        driver.press(testsupport::Key::Tab);
+        expectFromStart(cfm, entryStart, "Tab");
+        driver.click("cmdCFM");
+        expectFromStart(cfm, entryStart, "Berechne");
+
+        ASSERT_TRUE(testsupport::putOnClipboard(L"1.234.567,5"));
+        driver.type("txtKubik", "\b");
+        driver.key(VK_INSERT, {VK_SHIFT});
+        ASSERT_EQ(driver.text("txtKubik"), "1.234.567,5");
+        expectFromStart(kubik, entryStart, "a paste");
+
+        // The longest name picked with the keyboard: F4 opens the list, Enter picks.
+        SetFocus(part);
+        driver.key(VK_F4);
+        SendMessageW(
+            list, CB_SETCURSEL,
+            static_cast<WPARAM>(SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>(wide(longest).c_str()))),
+            0);
+        driver.key(VK_RETURN);
+        ASSERT_EQ(driver.text("cmbLüfter"), longest);
+        expectFromStart(part, partStart, "picking the longest fan name");
+        expectFromStart(cfm, entryStart, "the pick");
+        driver.press(testsupport::Key::Tab);
+        driver.press(testsupport::Key::ShiftTab);
+        expectFromStart(part, partStart, "Tab away and back");
+        SetWindowTextW(list, L"Lüfter auswählen...");
+        driver.pickFan(longest);
+        expectFromStart(part, partStart, "picking the longest fan name with the mouse");
+    }
+}
+
+// What a screen reader hears of the window: each description change, with the description
+// that the control's accessible object then gives.
+std::vector<std::pair<HWND, std::wstring>> heardDescriptions;
+
+void CALLBACK heardDescription(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                               DWORD)
+{
+    IAccessible* accessible = nullptr;
+    VARIANT which;
+    VariantInit(&which);
+    if (FAILED(AccessibleObjectFromEvent(window, object, child, &accessible, &which)))
+        return;
+    BSTR text = nullptr;
+    if (SUCCEEDED(accessible->get_accDescription(which, &text)) && text)
+        heardDescriptions.emplace_back(window, text);
+    SysFreeString(text);
+    accessible->Release();
+}
+
+LONG accessibleState(HWND window)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                          toolkit::win32::kAccessibleId,
+                                          reinterpret_cast<void**>(&object))))
+        return -1;
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT state;
+    VariantInit(&state);
+    const HRESULT result = object->get_accState(self, &state);
+    object->Release();
+    return SUCCEEDED(result) && state.vt == VT_I4 ? state.lVal : -1;
+}
+
+TEST_F(Win32Window, ScreenReaderHearsTheResultAfterBerechneAndAPickByKeyboard)
+{
+    heardDescriptions.clear();
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
+                        heardDescription, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    const auto heard = [this](HWND from, const std::wstring& said) {
+        driver.settle();
+        for (const auto& [window, text] : heardDescriptions)
+            if (window == from && text == said)
+                return std::wstring();
+        std::wstring all;
+        for (const auto& [window, text] : heardDescriptions)
+            all += L"\"" + text + L"\" ";
+        return L"expected \"" + said + L"\", heard " + (all.empty() ? L"nothing" : all);
+    };
+
+    // From the entry over the other entry to Berechne, which Space presses.
+    driver.type("txtCFM", "100");
+    driver.press(testsupport::Key::Tab);
+    driver.press(testsupport::Key::Tab);
+    ASSERT_EQ(driver.focus(), "cmdCFM");
+    driver.key(VK_SPACE);
+    ASSERT_EQ(driver.text("txtCFM2"), "170");
+    std::wstring fault = heard(driver.control("cmdCFM"), L"170 m³/h");
+    EXPECT_TRUE(fault.empty()) << "after Berechne by keyboard: " << utf8(fault);
+    heardDescriptions.clear();
+    driver.key(VK_SPACE);
+    fault = heard(driver.control("cmdCFM"), L"170 m³/h");
+    EXPECT_TRUE(fault.empty()) << "after Berechne a second time: " << utf8(fault);
+
+    // On over cmdKubik to the fan list; F4 opens it, Enter picks.
+    heardDescriptions.clear();
+    driver.press(testsupport::Key::Tab);
+    driver.press(testsupport::Key::Tab);
+    ASSERT_EQ(driver.focus(), "cmbLüfter");
+    HWND list = driver.control("cmbLüfter");
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(list, &parts));
+    driver.key(VK_F4);
+    SendMessageW(
+        list, CB_SETCURSEL,
+        static_cast<WPARAM>(SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(L"Papst Lüfter 8412/12 80mm"))),
+        0);
+    driver.key(VK_RETURN);
+    ASSERT_EQ(driver.text("txtCFM2"), "70");
+    fault = heard(parts.hwndItem, L"70 m³/h, 41 CFM");
+    EXPECT_TRUE(fault.empty()) << "after a pick by keyboard: " << utf8(fault);
+    UnhookWinEvent(hook);
+
+    // The result boxes are read, not edited.
+    for (const char* box : {"txtCFM2", "txtKubik2"}) {
+        const LONG state = accessibleState(driver.control(box));
+        EXPECT_TRUE(state != -1 && (state & STATE_SYSTEM_READONLY) &&
+                    (state & STATE_SYSTEM_UNAVAILABLE) && !(state & STATE_SYSTEM_FOCUSABLE))
+            << box << ": accessible state 0x" << std::hex << state;
+    }
+}
+
+TEST_F(Win32Window, ResultBoxesDrawInTheSystemsOwnDisabledColours)
+{
+    // Drawn into a bitmap of the test's own, as the box paints itself.
+    driver.type("txtCFM", "100");
+    driver.click("cmdCFM");
+    HWND box = driver.control("txtCFM2");
+    RECT client;
+    GetClientRect(box, &client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ before = SelectObject(dc, bitmap);
+    SendMessageW(box, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    const auto count =
+        static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom);
+    const auto rgb = [](COLORREF colour) {
+        return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    };
+    const auto grey = static_cast<DWORD>(rgb(GetSysColor(COLOR_GRAYTEXT)));
+    // The darkest pixel is the text's own colour: never one lighter than the system's grey.
+    const auto luma = [](DWORD p) {
+        return 2 * ((p >> 16) & 0xff) + 7 * ((p >> 8) & 0xff) + (p & 0xff);
+    };
+    DWORD darkest = 0xffffff;
+    for (std::size_t i = 0; i < count; ++i)
+        if (luma(pixel[i] & 0xffffff) < luma(darkest))
+            darkest = pixel[i] & 0xffffff;
+    SelectObject(dc, before);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EXPECT_LE(luma(darkest), luma(grey)) << std::hex << "the result drawn 0x" << darkest
+                                         << ", lighter than the system's grey text 0x" << grey;
 }
 
 } // namespace

@@ -1,0 +1,256 @@
+#!/usr/bin/python3
+"""The result as a person reads it and a screen reader speaks it, in the real window.
+
+Starts Ventarion on an X server and accessibility bus of its own, twice: in Qt's default
+palette and in a dark one (KDE's Breeze Dark colours, which Qt's KDE theme reads from
+kdeglobals). Each time it converts 100 CFM with the keyboard and measures, in a screenshot,
+the contrast of the disabled result box's text against the box's own background; it must be
+WCAG's 4.5:1 for text at least. In the default palette it also listens on the accessibility
+bus: Berechne pressed with the keyboard and a fan picked with the keyboard each change the
+description of the control that has the focus to the result ("170 m³/h"), and the result
+boxes say they are read-only, not editable. Screenshots stay in WORK_DIR to be looked at.
+
+Usage: readable_result.py PATH_TO_VENTARION WORK_DIR
+Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
+"""
+
+import os
+import subprocess
+import sys
+
+from atspi_e2e import ACCESSIBLE_DESKTOP_TOOLS, accessible_desktop, text_of
+from xsession import Failure, positional, run_test, wait_for
+
+PAPST = "Papst Lüfter 8412/12 80mm"
+WCAG_TEXT = 4.5
+
+# Breeze Dark, as KDE writes it into kdeglobals.
+DARK_KDEGLOBALS = """[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=252,252,252
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=252,252,252
+[Colors:View]
+BackgroundNormal=35,38,41
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+[Colors:Window]
+BackgroundNormal=49,54,59
+ForegroundNormal=252,252,252
+"""
+
+
+def luminance(rgb):
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(one, other):
+    a, b = sorted((luminance(one), luminance(other)))
+    return (b + 0.05) / (a + 0.05)
+
+
+def pixels(shot, x, y, width, height, env):
+    """The screenshot's pixels in the area, as (r, g, b) tuples."""
+    ppm = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                          "-depth", "8", "ppm:-"], env=env, capture_output=True, check=True).stdout
+    # P6, width, height, maxval, then the samples.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while ppm[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[pos:end])
+        pos = end
+    data = ppm[pos + 1:]
+    return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
+
+
+def text_contrast(area):
+    """The box's background (its commonest colour), the colour furthest from it (the text's
+    strokes) and their contrast."""
+    counts = {}
+    for pixel in area:
+        counts[pixel] = counts.get(pixel, 0) + 1
+    background = max(counts, key=counts.get)
+    text = max(counts, key=lambda pixel: contrast(pixel, background))
+    return background, text, contrast(text, background)
+
+
+class Window:
+    """One run of the program on the accessibility bus, in a palette."""
+
+    def __init__(self, session, env, pyatspi, program, palette, work):
+        self.env, self.at, self.work, self.palette = env, pyatspi, work, palette
+        app_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                       LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
+        if palette == "dark":
+            config = os.path.join(session.runtime, "dark-config")
+            os.makedirs(config, exist_ok=True)
+            with open(os.path.join(config, "kdeglobals"), "w") as kdeglobals:
+                kdeglobals.write(DARK_KDEGLOBALS)
+            app_env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="5",
+                           XDG_CONFIG_HOME=config)
+        self.errors = os.path.join(session.runtime, f"ventarion-{palette}.log")
+        with open(self.errors, "w") as log:
+            self.process = session.start([program], env=app_env, stderr=log)
+        self.app = wait_for("Ventarion on the accessibility bus", self.application)
+        self.cfm = self.find("CFM-Eingabe")
+        self.cfm_result = self.find("Ergebnis in m³/h")
+        self.kubik_result = self.find("Ergebnis in CFM")
+
+    def application(self):
+        if self.process.poll() is not None:
+            with open(self.errors) as log:
+                raise Failure(f"the program ended with status {self.process.returncode}; "
+                              f"it said {log.read()!r}")
+        for child in self.at.Registry.getDesktop(0):
+            if child is not None and child.name == "Ventarion":
+                return child
+        return None
+
+    def find(self, name):
+        return wait_for(f"a text box named {name!r}", lambda: self.at.findDescendant(
+            self.app, lambda n: n is not None and n.getRole() == self.at.ROLE_TEXT and
+            n.name == name))
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=self.env, check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], env=self.env, check=True)
+
+    def focused(self):
+        return self.at.findDescendant(self.app, lambda n: n is not None and n.getState().contains(
+            self.at.STATE_FOCUSED))
+
+    def convert_100_by_keyboard(self):
+        """100 typed over the selected start "0", Tab to the first Berechne, Space."""
+        wait_for("focus in the CFM box", lambda: self.cfm.getState().contains(
+            self.at.STATE_FOCUSED))
+        self.type("100")
+        wait_for("the CFM box to read 100", lambda: text_of(self.cfm), lambda t: t == "100")
+        self.keys("Tab", "Tab")
+        button = wait_for("the focus on Berechne", lambda: (
+            lambda n: n if n is not None and n.name == "Berechne" else None)(self.focused()))
+        self.keys("space")
+        wait_for("the CFM result to read 170", lambda: text_of(self.cfm_result),
+                 lambda t: t == "170")
+        return button
+
+    def result_contrast(self):
+        """The result box's text against its background, from a screenshot."""
+        shot = os.path.join(self.work, f"result-{self.palette}.png")
+        subprocess.run(["import", "-window", "root", shot], env=self.env, check=True)
+        box = self.cfm_result.queryComponent().getExtents(self.at.DESKTOP_COORDS)
+        # Inside the frame.
+        inset = 3
+        area = pixels(shot, box.x + inset, box.y + inset, box.width - 2 * inset,
+                      box.height - 2 * inset, self.env)
+        background, text, ratio = text_contrast(area)
+        print(f"{self.palette} palette: the result drawn {text} on {background}, "
+              f"{ratio:.2f}:1; screenshot {shot}")
+        if ratio < 1.5:
+            raise Failure(f"no text to be seen in the result box in {shot}")
+        if ratio < WCAG_TEXT:
+            raise Failure(f"in the {self.palette} palette the result box's text {text} on "
+                          f"{background} stands at {ratio:.2f}:1, below {WCAG_TEXT}:1 ({shot})")
+
+
+class Descriptions:
+    """The description changes that the accessibility bus carries with their text, as a screen
+    reader gets them: (role, name, new description)."""
+
+    EVENT = "object:property-change:accessible-description"
+
+    def __init__(self, pyatspi):
+        from gi.repository import GLib
+        self.at, self.context, self.seen = pyatspi, GLib.MainContext.default(), []
+        pyatspi.Registry.registerEventListener(self.heard, self.EVENT)
+
+    def heard(self, event):
+        # Orca speaks the text that the event carries, and nothing where it carries the object
+        # in its place, as Qt before 6.8 sends it.
+        if isinstance(event.any_data, str):
+            self.seen.append((event.source.getRole(), event.source.name, event.any_data))
+
+    def wait(self, what, wanted, sources):
+        """Waits until each of the sources, (role, name), has told the wanted text."""
+        def heard():
+            while self.context.pending():
+                self.context.iteration(False)
+            return {(role, name) for role, name, said in self.seen if said == wanted}
+        wait_for(f"{what}: a description change to {wanted!r} from {sources}", heard,
+                 lambda told: sources <= told, timeout=10)
+        self.seen.clear()
+
+
+def check_events(window, pyatspi):
+    """Berechne and a pick, each by keyboard, tell the focused control the result."""
+    for box in (window.cfm_result, window.kubik_result):
+        states = box.getState()
+        if (not states.contains(pyatspi.STATE_READ_ONLY) or
+                states.contains(pyatspi.STATE_EDITABLE) or states.contains(pyatspi.STATE_ENABLED)
+                or states.contains(pyatspi.STATE_FOCUSABLE)):
+            raise Failure(f"the result box {box.name!r} has the states "
+                          f"{[pyatspi.stateToString(s) for s in states.getStates()]}: expected "
+                          f"read-only and disabled, neither editable nor focusable")
+    heard = Descriptions(pyatspi)
+    button = window.convert_100_by_keyboard()
+    by_button = {(pyatspi.ROLE_PUSH_BUTTON, "Berechne")}
+    heard.wait("Berechne by keyboard", "170 m³/h", by_button)
+    # The same result again is news again.
+    window.keys("space")
+    heard.wait("Berechne pressed a second time", "170 m³/h", by_button)
+    if not button.getState().contains(pyatspi.STATE_FOCUSED):
+        raise Failure("the focus left the button")
+
+    # Tab over cmdKubik to the fan list; Alt+Down opens it, its first letters select the
+    # fan, Return picks it.
+    window.keys("Tab", "Tab")
+    def in_the_list(node):
+        return node is not None and pyatspi.ROLE_COMBO_BOX in (
+            node.getRole(), node.parent.getRole() if node.parent else None)
+    wait_for("the focus in the fan list", lambda: in_the_list(window.focused()))
+    window.keys("alt+Down")
+    wait_for("the fan list open", lambda: pyatspi.findDescendant(
+        window.app, lambda n: n is not None and n.getRole() == pyatspi.ROLE_LIST_ITEM and
+        n.name == PAPST and n.getState().contains(pyatspi.STATE_SHOWING)))
+    window.type("Papst")
+    window.keys("Return")
+    # Told by the focused text part and by the list, which a screen reader presents anew once
+    # the open list closes.
+    heard.wait("a pick by keyboard", "70 m³/h, 41 CFM",
+               {(pyatspi.ROLE_TEXT, "Vorgespeicherte Werte"), (pyatspi.ROLE_COMBO_BOX, PAPST)})
+
+
+def main():
+    args = positional(__doc__, "program", "work_dir")
+    program, work = os.path.abspath(args.program), os.path.abspath(args.work_dir)
+    os.makedirs(work, exist_ok=True)
+
+    def test(session):
+        env, pyatspi = accessible_desktop(session)
+        default = Window(session, env, pyatspi, program, "default", work)
+        check_events(default, pyatspi)
+        default.result_contrast()
+        default.process.terminate()
+        default.process.wait(timeout=10)
+        dark = Window(session, env, pyatspi, program, "dark", work)
+        dark.convert_100_by_keyboard()
+        dark.result_contrast()
+
+    return run_test(test, ACCESSIBLE_DESKTOP_TOOLS + ("convert", "import"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
