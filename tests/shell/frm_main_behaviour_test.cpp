@@ -316,9 +316,9 @@ TEST_P(Warning, NamesTheFaultAndTheProgramGoesOn)
     EXPECT_FALSE(driver->messageWaiting());
 }
 
-constexpr const char* kOutOfRange =
-    "Die Zahl liegt außerhalb des Bereichs.\n\nBitte geben Sie eine Zahl zwischen -2.147.483.648 und "
-    "2.147.483.647 ein.";
+constexpr const char* kOutOfRange = "Die Zahl liegt außerhalb des Bereichs.\n\nBitte geben Sie "
+                                    "eine Zahl zwischen -2.147.483.648 und "
+                                    "2.147.483.647 ein.";
 
 INSTANTIATE_TEST_SUITE_P(
     Entry, Warning,
