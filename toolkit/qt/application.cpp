@@ -133,8 +133,10 @@ namespace toolkit {
 
 Application::Native::Native(int& argc, char** argv, Application& owner)
 {
-    if (!m_display.missing())
-        m_application = std::make_unique<qt::Application>(argc, argv, owner);
+    if (m_display.missing())
+        return;
+    m_buses.emplace();
+    m_application = std::make_unique<qt::Application>(argc, argv, owner);
 }
 
 Application::Application(int& argc, char** argv)
