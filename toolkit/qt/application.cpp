@@ -137,6 +137,7 @@ Application::Native::Native(int& argc, char** argv, Application& owner)
         return;
     m_buses.emplace();
     m_application = std::make_unique<qt::Application>(argc, argv, owner);
+    qt::DisplayCheck::platformStarted();
 }
 
 Application::Application(int& argc, char** argv)
