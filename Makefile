@@ -22,9 +22,9 @@ MINGW_PACKAGES := binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
 # What the test programs are written with, and the format check.
 CHECK_PACKAGES := libgtest-dev clang-format python3
 # What the tests add: `make test`.
-TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(MINGW_PACKAGES) \
-	$(CHECK_PACKAGES) locales desktop-file-utils appstream lintian man-db weston qt6-wayland \
-	python3-pyatspi at-spi2-core
+TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(PICTURE_PACKAGES) \
+	$(MINGW_PACKAGES) $(CHECK_PACKAGES) locales desktop-file-utils appstream lintian man-db \
+	weston qt6-wayland python3-pyatspi at-spi2-core xclip
 
 # What `make bench`, `make verify` and `make screenshot` add.
 BENCH_PACKAGES := $(DISPLAY_PACKAGES) libx11-dev libxdamage-dev libbenchmark-dev
