@@ -7,7 +7,7 @@
 //   paste_bench PAIRS BASELINE PROGRAM [LAUNCHER]
 //
 // With a LAUNCHER (wine), both are started through it. Run it on a display without a window
-// manager; the keys go through xdotool.
+// manager (where Wine maps its windows override-redirect); the keys go through xdotool.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -102,8 +102,7 @@ private:
             if (event.type == MapNotify && event.xmap.event == m_root) {
                 XWindowAttributes attributes;
                 if (XGetWindowAttributes(m_display, event.xmap.window, &attributes) &&
-                    attributes.width >= 64 && attributes.height >= 64 &&
-                    !attributes.override_redirect)
+                    attributes.width >= 64 && attributes.height >= 64)
                     return event.xmap.window;
             }
             serve(event);
