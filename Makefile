@@ -24,9 +24,9 @@ MINGW_PACKAGES := binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64
 # What the test programs are written with, and the format check.
 CHECK_PACKAGES := libgtest-dev clang-format python3
 # What the tests add: `make test`.
-TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(MINGW_PACKAGES) \
-	$(CHECK_PACKAGES) locales desktop-file-utils appstream lintian man-db weston qt6-wayland \
-	python3-pyatspi at-spi2-core
+TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(PICTURE_PACKAGES) \
+	$(MINGW_PACKAGES) $(CHECK_PACKAGES) locales desktop-file-utils appstream lintian man-db \
+	weston qt6-wayland python3-pyatspi at-spi2-core xclip
 
 # What `make bench`, `make verify` and `make screenshot` add.
 BENCH_PACKAGES := $(DISPLAY_PACKAGES) libx11-dev libxdamage-dev libbenchmark-dev
@@ -73,13 +73,18 @@ test:
 	$(MAKE) build TESTS=ON EXTRA_PACKAGES="$(TEST_PACKAGES)"
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
 
-# Start-up against a bare Qt window, in alternating pairs, and the core in ns per call.
+# Start-up against a bare Qt window and against a plain one with the same controls, a long
+# paste against a plain line edit, in alternating pairs, and the core in ns per call.
+PASTE_PAIRS ?= 5
 bench:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
-	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && \
+	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && chmod 700 "$$runtime" && \
 	LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON= XDG_RUNTIME_DIR=$$runtime \
-		dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
-		$(BUILD_DIR)/bench/startup_bench $(BENCH_PAIRS) $(BUILD_DIR)/bench/bare_window $(BUILD_DIR)/bin/ventarion
+		dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24 -noreset" sh -c ' \
+		$(BUILD_DIR)/bench/startup_bench $(BENCH_PAIRS) $(BUILD_DIR)/bench/bare_window $(BUILD_DIR)/bin/ventarion && \
+		echo && echo "against a plain Qt window with the same controls:" && \
+		$(BUILD_DIR)/bench/startup_bench $(BENCH_PAIRS) $(BUILD_DIR)/bench/qt_window $(BUILD_DIR)/bin/ventarion && \
+		echo && $(BUILD_DIR)/bench/paste_bench $(PASTE_PAIRS) $(BUILD_DIR)/bench/plain_box $(BUILD_DIR)/bin/ventarion'
 	$(BUILD_DIR)/bench/core_bench
 
 # Every typable entry, the test suite under address and undefined-behaviour sanitizers,
@@ -144,4 +149,5 @@ bench-windows:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
 	$(MAKE) windows-build CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
 	xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
-		sh bench/windows_bench.sh $(WINDOWS_DIR) $(BUILD_DIR)/bench/startup_bench $(BENCH_WINDOWS_PAIRS)
+		sh bench/windows_bench.sh $(WINDOWS_DIR) $(BUILD_DIR)/bench/startup_bench $(BENCH_WINDOWS_PAIRS) \
+		$(BUILD_DIR)/bench/paste_bench

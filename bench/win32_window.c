@@ -78,10 +78,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
             L"Umrechnung.",
             0, 240, 240, 5085, 675, text);
     const wchar_t* const labels[] = {L"CFM zu m\u00b3/h", L"m\u00b3/h zu CFM"};
+    HWND first = NULL;
     for (int row = 0; row < 2; ++row) {
         const int top = 1440 + row * 960;
         control(window, L"STATIC", labels[row], 0, 360, top - 270, 1800, 255, rowLabel);
-        control(window, L"EDIT", L"0", WS_BORDER | WS_TABSTOP | ES_RIGHT, 360, top, 1455, 390, box);
+        /* Scrolls a text wider than itself, as the program's boxes and any EDIT that takes a
+           paste of any length. */
+        HWND entry =
+            control(window, L"EDIT", L"0", WS_BORDER | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 360,
+                    top, 1455, 390, box);
+        if (!first)
+            first = entry; /* has the focus at start, as the program's first entry box */
         control(window, L"EDIT", L"0", WS_BORDER | ES_RIGHT | ES_READONLY, 2040, top, 1455, 390,
                 box);
         control(window, L"BUTTON", L"Berechne", WS_TABSTOP | BS_PUSHBUTTON, 3720, top, 1335, 495,
@@ -104,6 +111,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
             195, text);
 
     ShowWindow(window, show);
+    SetFocus(first);
     UpdateWindow(window);
     MSG message;
     while (GetMessageW(&message, NULL, 0, 0) > 0) {

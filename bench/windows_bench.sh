@@ -3,11 +3,14 @@
 # controls, in alternating pairs with a warm wineserver, and the size of the program file as
 # the packages ship it (stripped). Run it on an X display without a window manager.
 #
-#   windows_bench.sh WINDOWS_BUILD_DIR STARTUP_BENCH PAIRS
+#   windows_bench.sh WINDOWS_BUILD_DIR STARTUP_BENCH PAIRS [PASTE_BENCH]
+#
+# With PASTE_BENCH, a long paste into the program against the plain window's box as well.
 set -eu
 build=$(cd "$1" && pwd)
 bench=$2
 pairs=$3
+paste_bench=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 export WINEPREFIX="$build/bench/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -31,6 +34,11 @@ sh "$here/../tests/windows/wine-prefix.sh" "$WINEPREFIX" x11
 echo
 echo "the plain window with the program's manifest (common controls 6) as the program:"
 "$bench" "$pairs" "$baseline" "$stripped/win32_window_v6.exe" wine
+
+if [ -n "$paste_bench" ]; then
+    echo
+    "$paste_bench" 3 "$baseline" "$program" wine
+fi
 
 size() { stat -c %s "$1"; }
 echo

@@ -214,6 +214,13 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=address")
     set_tests_properties(tight_memory PROPERTIES DISABLED TRUE)
 endif()
 
+# Many long pastes leave the program's memory level.
+ventarion_e2e_test(paste_memory paste_memory.py)
+
+# The faults a desktop meets at start-up (buses, open files, screens) end in the window
+# or in one German line, within seconds.
+ventarion_e2e_test(start_faults start_faults.py)
+
 # Without a runtime folder the program, and Qt in it, make none.
 ventarion_e2e_test(writes_nothing writes_nothing.py)
 

@@ -83,7 +83,11 @@ public:
     void setBuddy(Control& control);
 };
 
-// A single-line text box.
+// The most characters a text box holds: what a paste brings beyond that is left out. Far more
+// than any number text; each one more costs the window time to lay the line out.
+inline constexpr int kTextBoxCapacity = 1024;
+
+// A single-line text box, holding up to kTextBoxCapacity characters.
 class TextBox : public Control {
 public:
     // Receives each typed character's code (a signed 16-bit value, backspace as 8, Strg with a

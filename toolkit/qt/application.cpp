@@ -40,6 +40,15 @@ void installGermanTranslation(QCoreApplication& app)
 
 constexpr int kReportDeadlineSeconds = 10;
 
+// The report's last resort: one line on stderr, for a failure that no window can show.
+[[noreturn]] void sayFailedAndEnd()
+{
+    std::fputs("ventarion: Laufzeitfehler: Im Programm ist ein unerwarteter Fehler aufgetreten. "
+               "Das Programm wird beendet.\n",
+               stderr);
+    std::_Exit(toolkit::Application::kFailureExitCode);
+}
+
 // A thread of Qt's that fails would end the program without a word; the failure goes to the
 // program's report instead, which the main thread shows.
 [[noreturn]] void reportTermination()
@@ -53,11 +62,7 @@ constexpr int kReportDeadlineSeconds = 10;
         for (int second = 0; second < kReportDeadlineSeconds || app->isReporting(); ++second)
             QThread::sleep(1);
     }
-    // Nothing left to show a report with.
-    std::fputs("ventarion: Laufzeitfehler: Im Programm ist ein unerwarteter Fehler aufgetreten. "
-               "Das Programm wird beendet.\n",
-               stderr);
-    std::_Exit(toolkit::Application::kFailureExitCode);
+    sayFailedAndEnd(); // nothing left to show a report with
 }
 
 // Settings that Qt reads when its application object is made; passes argc on.
@@ -79,19 +84,17 @@ void setUpApplication(QCoreApplication& app, const QString& wineFonts)
     installGermanTranslation(app);
 }
 
-// Fonts are read on the main thread, when Qt first needs one: reading them on a second
-// thread saved a few milliseconds of the first frame, but the thread's own memory (its
-// stack and its allocator's arena, 73 MB of address space) kept the program from starting
-// under a limit on it that it otherwise starts under.
 Application::Application(int& argc, char** argv, toolkit::Application& owner)
     : QApplication(beforeQt(argc), argv), m_owner(owner)
 {
+    readFontList();
 #if QT_CONFIG(accessibility)
     // Qt's accessibility bridge asks the session bus whether a screen reader runs on the first
     // change of a text; asked here, before the window, the window's first answer waits on no
     // other program.
     QAccessible::isActive();
 #endif
+    finish();
     setUpApplication(*this);
 }
 
@@ -115,9 +118,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::reportUnhandledFailure(const QString& detail)
 {
+    // Failed again while reporting (out of memory, where the report cannot be drawn): nothing
+    // left to trust, and the report may never have been seen.
     if (m_failed.exchange(true))
-        std::_Exit(toolkit::Application::kFailureExitCode); // failed again while reporting: nothing
-                                                            // left to trust
+        sayFailedAndEnd();
 
     QString prompt = QStringLiteral("Laufzeitfehler: Im Programm ist ein unerwarteter Fehler "
                                     "aufgetreten. Das Programm wird beendet.");
@@ -133,8 +137,11 @@ namespace toolkit {
 
 Application::Native::Native(int& argc, char** argv, Application& owner)
 {
-    if (!m_display.missing())
-        m_application = std::make_unique<qt::Application>(argc, argv, owner);
+    if (m_display.missing())
+        return;
+    m_buses.emplace();
+    m_application = std::make_unique<qt::Application>(argc, argv, owner);
+    qt::DisplayCheck::platformStarted();
 }
 
 Application::Application(int& argc, char** argv)

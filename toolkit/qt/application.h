@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/qt/font_warm_up.h"
 #include "toolkit/qt/fonts.h"
 
 #include "toolkit/application.h"
@@ -12,8 +13,9 @@
 namespace toolkit::qt {
 
 // The program's application object: names the program for the platform, provides its fonts,
-// and has the toolkit's Application report a failure that escapes an event handler.
-class Application : public QApplication {
+// and has the toolkit's Application report a failure that escapes an event handler. The
+// fonts' warm-up is the first base, so that it starts before Qt does.
+class Application : private FontWarmUp, public QApplication {
 public:
     Application(int& argc, char** argv, toolkit::Application& owner);
 

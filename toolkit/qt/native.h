@@ -7,6 +7,7 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/qt/application.h"
+#include "toolkit/unix/bus_check.h"
 #include "toolkit/unix/display.h"
 #include "toolkit/unix/process_setup.h"
 #include "toolkit/window.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -82,6 +84,7 @@ private:
     qt::ProcessSetup m_process; // before any thread starts
     // Kept while the program runs: it holds the display's first connection.
     qt::DisplayCheck m_display;
+    std::optional<qt::BusCheck> m_buses; // where a display answered
     std::unique_ptr<qt::Application> m_application;
 };
 

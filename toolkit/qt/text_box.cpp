@@ -38,6 +38,12 @@ constexpr int kLineEditTextMargin = 2;
 // A text drawn smaller than this would not be read; the box scrolls it instead.
 constexpr double kSmallestPointSize = 6.0;
 constexpr double kPointSizeStep = 0.25;
+// A text is no narrower than its beginning: a beginning this long that does not fit at the
+// smallest size means the whole will not, without measuring a pasted text of any length.
+constexpr qsizetype kMeasuredBeginning = 256;
+// Characters inserted or removed that the undo steps hold before the older ones are
+// forgotten: many times what the box is for, and far fewer than a long paste brings.
+constexpr qsizetype kUndoReach = 4096;
 
 std::int16_t codeOf(QChar c) noexcept
 {
@@ -148,10 +154,40 @@ void TextBox::keepDisabledTextReadable()
     setPalette(own);
 }
 
-bool TextBox::clipboardIsEmpty(QClipboard::Mode mode)
+QString TextBox::clipboardText(QClipboard::Mode mode)
 {
     const ClipboardDeadline deadline;
-    return QGuiApplication::clipboard()->text(mode).isEmpty();
+    return QGuiApplication::clipboard()->text(mode);
+}
+
+void TextBox::pasteFrom(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    const QString pasted = clipboardText(mode);
+    if (pasted.isEmpty())
+        return;
+    keepUndoBounded(pasted.size() + selectedText().size());
+    insert(pasted);
+}
+
+void TextBox::keepUndoBounded(qsizetype coming)
+{
+    m_undoReach += coming;
+    if (m_undoReach <= kUndoReach)
+        return;
+    m_undoReach = coming;
+    // Setting the same text forgets the steps and the selection; the selection comes back.
+    const int caret = cursorPosition();
+    const int start = selectionStart();
+    const int length = static_cast<int>(selectedText().size());
+    setText(text());
+    if (length == 0)
+        setCursorPosition(caret);
+    else if (caret == start)
+        setSelection(start + length, -length);
+    else
+        setSelection(start, length);
 }
 
 void TextBox::setKeyPressHandler(KeyPressHandler handler)
@@ -209,14 +245,12 @@ QString TextBox::filterTyped(const QString& typed)
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
-    // A paste that brings nothing leaves the box as it was, the selection too.
-    std::optional<ClipboardDeadline> deadline;
+    // The clipboard is read once, and only for a paste that the key-press handler lets through.
     if (event->matches(QKeySequence::Paste)) {
-        if (clipboardIsEmpty(QClipboard::Clipboard)) {
-            event->accept();
-            return;
-        }
-        deadline.emplace();
+        event->accept();
+        if (reachesEditing(event->keyCombination()))
+            pasteFrom(QClipboard::Clipboard);
+        return;
     }
     const auto typed = characterCode(*event);
     if (!typed) {
@@ -239,17 +273,20 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         const QString accepted =
             filterTyped(keypadDecimal ? QString(QChar(static_cast<std::uint16_t>(m_keypadDecimal)))
                                       : event->text());
-        if (!accepted.isEmpty() && accepted.size() <= roomForTyping())
+        if (!accepted.isEmpty() && accepted.size() <= roomForTyping()) {
+            keepUndoBounded(accepted.size() + selectedText().size());
             insert(accepted);
+        }
         return;
     }
     // Editing keys and Ctrl shortcuts: the handler decides, the line edit acts.
     std::int16_t code = *typed;
     if (m_keyPress)
         m_keyPress(code);
-    if (code == *typed)
+    if (code == *typed) {
+        keepUndoBounded(std::max<qsizetype>(selectedText().size(), 1));
         QLineEdit::keyPressEvent(event);
-    else if (code >= 32 && roomForTyping() >= 1)
+    } else if (code >= 32 && roomForTyping() >= 1)
         insert(QChar(static_cast<char16_t>(code))); // a handler turned it into a character
 }
 
@@ -310,12 +347,7 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
         if (pasting->text().section(QLatin1Char('\t'), 0, 0) != pasteEntry)
             continue;
         disconnect(pasting, &QAction::triggered, this, nullptr);
-        connect(pasting, &QAction::triggered, this, [this] {
-            if (clipboardIsEmpty(QClipboard::Clipboard))
-                return;
-            const ClipboardDeadline deadline;
-            paste();
-        });
+        connect(pasting, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
     }
     showWorkingShortcuts(*menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -324,8 +356,13 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
 
 bool TextBox::fits(const QFont& font, int room) const
 {
+    return fits(font, room, displayText());
+}
+
+bool TextBox::fits(const QFont& font, int room, const QString& text) const
+{
     // As QLineEdit decides whether to scroll: the text and the caret behind it.
-    const double width = QFontMetricsF(font, this).horizontalAdvance(displayText());
+    const double width = QFontMetricsF(font, this).horizontalAdvance(text);
     return static_cast<int>(std::ceil(width)) + 1 <= room;
 }
 
@@ -342,6 +379,14 @@ void TextBox::fitText()
     const int room = textRoom();
     QFont fitted = m_ownFont;
     const double own = m_ownFont.pointSizeF();
+    if (own > 0 && displayText().size() > kMeasuredBeginning) {
+        // A text that cannot fit even at the smallest size needs no new font: the box
+        // scrolls it in the one it has.
+        QFont smallest = m_ownFont;
+        smallest.setPointSizeF(kSmallestPointSize);
+        if (!fits(smallest, room, displayText().left(kMeasuredBeginning)))
+            return;
+    }
     if (own > 0 && !fits(m_ownFont, room)) {
         // From the size that the width alone suggests, to the largest that fits.
         const double width = QFontMetricsF(m_ownFont, this).horizontalAdvance(displayText());
@@ -396,12 +441,16 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
         QLineEdit::mouseReleaseEvent(event);
         return;
     }
-    if (clipboardIsEmpty(QClipboard::Selection)) {
-        event->accept();
+    // As the line edit's own, at the caret that the press set, with the selection read once.
+    event->accept();
+    if (isReadOnly())
         return;
-    }
-    const ClipboardDeadline deadline;
-    QLineEdit::mouseReleaseEvent(event);
+    const QString pasted = clipboardText(QClipboard::Selection);
+    if (pasted.isEmpty())
+        return;
+    deselect();
+    keepUndoBounded(pasted.size());
+    insert(pasted);
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event)

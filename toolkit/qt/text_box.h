@@ -46,8 +46,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Whether the clipboard or the selection holds no text, or their owner gave none in time.
-    static bool clipboardIsEmpty(QClipboard::Mode mode);
+    // The clipboard's or the selection's text, read once; empty where their owner gave none in
+    // time.
+    static QString clipboardText(QClipboard::Mode mode);
+    // Inserts the text of the clipboard or the selection in place of the selection; one that
+    // brings nothing changes nothing.
+    void pasteFrom(QClipboard::Mode mode);
+    // The line edit keeps an undo step for every character ever inserted or removed; before
+    // more come, the steps are forgotten once they reach over more than a few thousand.
+    void keepUndoBounded(qsizetype coming);
     // What of the typed text passes the handler.
     QString filterTyped(const QString& typed);
     int roomForTyping() const;
@@ -63,6 +70,9 @@ private:
     // The width that the line edit leaves its text, and whether the text fits it in a font.
     int textRoom() const;
     bool fits(const QFont& font, int room) const;
+    bool fits(const QFont& font, int room, const QString& text) const;
+
+    qsizetype m_undoReach = 0; // characters that the undo steps kept hold
 
     // What the box showed when the menu bar took the keyboard.
     struct Kept {

@@ -154,6 +154,7 @@ Label& Window::addLabel(std::string_view name, std::string_view caption, Twips p
 TextBox& Window::addTextBox(std::string_view name, Twips place, const Font* font)
 {
     auto* box = new qt::TextBox(&m_native->client());
+    box->setMaxLength(kTextBoxCapacity);
     TextBox& made = keepControl<TextBox>(*m_native, name, box, font);
     qt::placeTwips(box, place);
     return made;

@@ -1,6 +1,7 @@
 #include "toolkit/unix/display.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include "toolkit/unix/bounded_wait.h"
@@ -173,6 +176,20 @@ bool xServerGone()
     std::_Exit(1);
 }
 
+// Qt's words while its platform plugin starts, kept until it is known whether the plugin found
+// a screen: one that found none would name it in English several times before aborting.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+std::optional<QList<HeldMessage>>& heldMessages()
+{
+    static std::optional<QList<HeldMessage>> held;
+    return held;
+}
+
 QtMessageHandler& qtHandler()
 {
     static QtMessageHandler handler = nullptr;
@@ -226,17 +243,41 @@ void sayInGerman(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (message.startsWith(QLatin1String("The X11 connection broke")) ||
         (fromX11Plugin && xServerGone()))
         reportLostDisplay();
+    if (auto& held = heldMessages(); held && type != QtFatalMsg) {
+        held->append({type, QByteArray(context.category), message});
+        return;
+    }
     if (qtHandler())
         qtHandler()(type, context, message);
 }
 
 } // namespace
 
+void DisplayCheck::platformStarted()
+{
+    auto held = std::exchange(heldMessages(), std::nullopt);
+    if (!QGuiApplication::primaryScreen()) {
+        std::fprintf(stderr,
+                     "ventarion: Keine Anzeige erreichbar: das Anzeigemodul „%s“ findet keinen "
+                     "Bildschirm.\n",
+                     QGuiApplication::platformName().toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (!held || !qtHandler())
+        return;
+    for (const HeldMessage& message : *held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        qtHandler()(message.type, context, message.text);
+    }
+}
+
 DisplayCheck::DisplayCheck()
 {
     const QByteArray x11 = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     brokenDisplayName() = x11;
+    heldMessages().emplace();
     qtHandler() = qInstallMessageHandler(sayInGerman);
     spareRuntimeFolder();
 
@@ -292,6 +333,10 @@ DisplayCheck::DisplayCheck()
         if (answer == XAnswer::Refuses) {
             failures.append(named(display) + " verweigert den Zugang");
             allSilent = false;
+        } else if (answer == XAnswer::NoScreen) {
+            failures.append(named(display) + " hat keinen Bildschirm " +
+                            QByteArray::number(m_missingScreen));
+            allSilent = false;
         } else {
             failures.append(named(display) + " antwortet nicht");
         }
@@ -329,12 +374,13 @@ DisplayCheck::XAnswer DisplayCheck::xServerAnswers(const QByteArray& display)
     struct Attempt {
         QByteArray display;
         xcb_connection_t* connection = nullptr;
+        int screen = 0;
     };
     auto attempt = std::make_shared<Attempt>();
     attempt->display = display;
     StderrCapture capture;
     const bool finished = finishedWithin(kAnswerDeadline, [attempt] {
-        attempt->connection = xcb_connect(attempt->display.constData(), nullptr);
+        attempt->connection = xcb_connect(attempt->display.constData(), &attempt->screen);
     });
     // libxcb says something only when the server answered with a refusal.
     const bool refused = !capture.end().isEmpty();
@@ -345,7 +391,14 @@ DisplayCheck::XAnswer DisplayCheck::xServerAnswers(const QByteArray& display)
         checkConnection() = m_x11;
         return XAnswer::Answers;
     }
+    // The screen after the dot in DISPLAY, which the server does not have.
+    const bool noScreen =
+        xcb_connection_has_error(attempt->connection) == XCB_CONN_CLOSED_INVALID_SCREEN;
     xcb_disconnect(attempt->connection);
+    if (noScreen) {
+        m_missingScreen = attempt->screen;
+        return XAnswer::NoScreen;
+    }
     return refused ? XAnswer::Refuses : XAnswer::Silent;
 #else
     Q_UNUSED(display);
@@ -368,6 +421,7 @@ DisplayCheck::~DisplayCheck()
 // macOS always has its desktop.
 DisplayCheck::DisplayCheck() = default;
 DisplayCheck::~DisplayCheck() = default;
+void DisplayCheck::platformStarted() {}
 
 #endif
 

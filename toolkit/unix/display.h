@@ -21,6 +21,10 @@ public:
     Q_DISABLE_COPY_MOVE(DisplayCheck)
 
     bool missing() const noexcept { return m_missing; }
+    // Call once Qt's application object is made. Where its platform plugin found no screen,
+    // it says so in one German line and ends the program with status 1; else Qt's own words
+    // while it started, held until now, are passed on.
+    static void platformStarted();
 
 private:
     struct Display {
@@ -28,13 +32,14 @@ private:
         QByteArray name;
         bool byDefault = false; // a name that Qt chooses, the variable being unset
     };
-    enum class XAnswer { Answers, Refuses, Silent };
+    enum class XAnswer { Answers, Refuses, Silent, NoScreen };
 
     static QByteArray named(const Display& display);
     XAnswer xServerAnswers(const QByteArray& display);
 
     xcb_connection_t* m_x11 = nullptr;
     bool m_missing = false;
+    int m_missingScreen = 0; // where the X server lacks the screen that DISPLAY names
 };
 
 } // namespace toolkit::qt

@@ -1,6 +1,7 @@
 #include "toolkit/unix/process_setup.h"
 
 #include "toolkit/application.h"
+#include "toolkit/unix/open_file_limit.h"
 
 #include <cstddef>
 
@@ -105,6 +106,7 @@ void reportCrashes() noexcept
 
 ProcessSetup::ProcessSetup() noexcept
 {
+    ensureRoomForOpenFiles();
 #if defined(__GLIBC__)
     useOneArenaAndSmallStacks();
 #endif

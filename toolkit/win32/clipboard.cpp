@@ -67,6 +67,14 @@ void pasteWithDeadline(HWND edit)
     const auto lineEnd = text.find_first_of(L"\r\n");
     if (lineEnd != std::wstring::npos)
         text.resize(lineEnd);
+    // What the box cannot hold is left out here, before the EDIT window reads it all.
+    const auto limit = static_cast<std::size_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto kept = static_cast<std::size_t>(GetWindowTextLengthW(edit)) - (end - start);
+    if (limit > kept && text.size() > limit - kept)
+        text.resize(limit - kept);
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 

@@ -25,6 +25,9 @@ constexpr WPARAM kCtrlBackspace = 127;
 // A text drawn smaller than this would not be read; the box scrolls it instead.
 constexpr double kSmallestPointSize = 6.0;
 constexpr double kPointSizeStep = 0.25;
+// A text is no narrower than its beginning: a beginning this long that does not fit at the
+// smallest size means the whole will not, without measuring a pasted text of any length.
+constexpr std::size_t kMeasuredBeginning = 256;
 
 bool isHighSurrogate(WPARAM c)
 {
@@ -312,15 +315,19 @@ void Control::Native::fitText()
     // The text and the caret behind it.
     const int room = client.right - LOWORD(margins) - HIWORD(margins) - 2;
     HDC dc = window.measuring();
-    const auto fits = [&](double size) {
+    const auto fits = [&](double size, std::size_t length) {
         HGDIOBJ before = SelectObject(dc, window.fontFor(font, size));
         SIZE extent{0, 0};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &extent);
         SelectObject(dc, before);
         return extent.cx <= room;
     };
+    // A text that cannot fit even at the smallest size needs no new font, and a new one would
+    // have the EDIT window lay out the whole line again: the box scrolls it in the one it has.
+    if (text.size() > kMeasuredBeginning && !fits(kSmallestPointSize, kMeasuredBeginning))
+        return;
     double size = font.pointSize;
-    while (size - kPointSizeStep >= kSmallestPointSize && !fits(size))
+    while (size - kPointSizeStep >= kSmallestPointSize && !fits(size, text.size()))
         size -= kPointSizeStep;
     if (size == fittedPointSize)
         return;

@@ -457,6 +457,7 @@ TextBox& Window::addTextBox(std::string_view name, Twips place, const Font* font
     native->id = nextId(*m_native);
     native->hwnd = createChild(*native, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
                                WS_EX_CLIENTEDGE);
+    SendMessageW(native->hwnd, EM_SETLIMITTEXT, kTextBoxCapacity, 0);
     return added<TextBox>(*m_native, name, std::move(native));
 }
 

@@ -7,6 +7,7 @@
 #include "presets/fan_presets.h"
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <string>
 #include <utility>
@@ -424,6 +425,23 @@ TEST_F(Win32Window, ResultBoxesDrawInTheSystemsOwnDisabledColours)
     DeleteDC(dc);
     EXPECT_LE(luma(darkest), luma(grey)) << std::hex << "the result drawn 0x" << darkest
                                          << ", lighter than the system's grey text 0x" << grey;
+}
+
+TEST_F(Win32Window, LongPasteKeepsTheFontAndTheWindowAnswering)
+{
+    // 100 KB of digits: no size makes them fit, so the box keeps its font; a new one had the
+    // EDIT window lay the whole line out again, twice, for seconds under Wine.
+    ASSERT_TRUE(testsupport::putOnClipboard(std::wstring(100 * 1024, L'7')));
+    HWND box = driver.control("txtCFM");
+    driver.type("txtCFM", "\b");
+    const auto font = SendMessageW(box, WM_GETFONT, 0, 0);
+    const ULONGLONG started = GetTickCount64();
+    driver.key(VK_INSERT, {VK_SHIFT});
+    const ULONGLONG waited = GetTickCount64() - started;
+    EXPECT_EQ(SendMessageW(box, WM_GETFONT, 0, 0), font) << "the paste gave the box a new font";
+    EXPECT_EQ(GetWindowTextLengthW(box), toolkit::kTextBoxCapacity)
+        << "the box holds as much of the paste as it can";
+    EXPECT_LE(waited, 1000u) << "the window answered again after " << waited << " ms";
 }
 
 } // namespace
