@@ -333,7 +333,7 @@ void Control::Native::fitText()
         return;
     fittedPointSize = size;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.fontFor(font, size)), TRUE);
-    if (fits(size))
+    if (fits(size, text.size()))
         showFromStart(hwnd);
 }
 
