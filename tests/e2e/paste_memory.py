@@ -12,7 +12,7 @@ import os
 import subprocess
 import sys
 
-from xsession import Failure, positional, run_test, start_x_server, until, wait_for
+from xsession import Failure, positional, program_on_own_x_server, run_test, until, wait_for
 
 PASTE_BYTES = 10 * 1024 * 1024
 WARM_UP = 6
@@ -45,10 +45,7 @@ def main():
     program = os.path.abspath(positional(__doc__, "program").program)
 
     def test(session):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
-        env.update(DISPLAY=start_x_server(session), XDG_RUNTIME_DIR=session.runtime,
-                   NO_AT_BRIDGE="1", LC_ALL="de_DE.UTF-8")
+        env = program_on_own_x_server(session)
         text = os.path.join(session.runtime, "long.txt")
         with open(text, "w") as file:
             file.write("1234567890" * (PASTE_BYTES // 10))

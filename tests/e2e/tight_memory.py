@@ -13,7 +13,7 @@ import resource
 import subprocess
 import sys
 
-from xsession import TIMEOUT, Failure, positional, run_test, start_x_server, until
+from xsession import TIMEOUT, Failure, positional, program_on_own_x_server, run_test, until
 
 # KiB of address space under which the window opens. An allocator arena for each thread (64 MiB
 # of address space) once took the open window to 222000 KiB, and whether it started under
@@ -86,10 +86,7 @@ def main():
     program = os.path.abspath(positional(__doc__, "program").program)
 
     def test(session):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
-        env.update(DISPLAY=start_x_server(session), XDG_RUNTIME_DIR=session.runtime,
-                   NO_AT_BRIDGE="1", LC_ALL="de_DE.UTF-8", FONTCONFIG_FILE=own_font_cache(session))
+        env = program_on_own_x_server(session, FONTCONFIG_FILE=own_font_cache(session))
 
         outcome, peak = start_under(session, env, program)
         if outcome != "window" or peak >= min(STARTS_UNDER):

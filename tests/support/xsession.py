@@ -241,6 +241,18 @@ def start_x_server(session, screen="1024x768", number=None, options=(), xauthori
         raise Failure(f"Xvfb did not start: {errors.read()!r}")
 
 
+def program_on_own_x_server(session, **settings):
+    """The program's environment on an X server of the session's own, in German settings,
+    without a session bus or the accessibility bridge: what a memory figure of the program
+    alone needs. settings add to it or replace what it sets."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS")}
+    env.update(DISPLAY=start_x_server(session), XDG_RUNTIME_DIR=session.runtime,
+               NO_AT_BRIDGE="1", LC_ALL="de_DE.UTF-8")
+    env.update(settings)
+    return env
+
+
 @contextlib.contextmanager
 def wine_desktop(prefix, prefix_script, settings):
     """A Wine prefix made by prefix_script, shown on an X server of its own, with the regional
