@@ -3,6 +3,7 @@
 // subclass gives it its paste with a deadline and an edit menu in German.
 #include "toolkit/win32/native.h"
 
+#include "toolkit/common/texts.h"
 #include "toolkit/win32/clipboard.h"
 
 #include <commctrl.h>
@@ -111,17 +112,18 @@ void showEditMenu(HWND edit, LPARAM at)
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const bool selected = end > start;
     const auto length = static_cast<DWORD>(GetWindowTextLengthW(edit));
-    const auto add = [menu](UINT command, const wchar_t* text, bool enabled) {
-        AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), command, text);
+    const auto add = [menu](UINT command, std::string_view text, bool enabled) {
+        AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), command, wide(text).c_str());
     };
-    add(kUndo, L"&Rückgängig", SendMessageW(edit, EM_CANUNDO, 0, 0) != 0);
+    const common::EditMenuEntries& entries = common::kEditMenu;
+    add(kUndo, entries.undo, SendMessageW(edit, EM_CANUNDO, 0, 0) != 0);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(kCut, L"&Ausschneiden", selected);
-    add(kCopy, L"&Kopieren", selected);
-    add(kPaste, L"&Einfügen", IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
-    add(kDelete, L"&Löschen", selected);
+    add(kCut, entries.cut, selected);
+    add(kCopy, entries.copy, selected);
+    add(kPaste, entries.paste, IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
+    add(kDelete, entries.erase, selected);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(kSelectAll, L"Alles &markieren", length > 0 && (start > 0 || end < length));
+    add(kSelectAll, entries.selectAll, length > 0 && (start > 0 || end < length));
 
     POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
     if (point.x == -1 && point.y == -1) {
