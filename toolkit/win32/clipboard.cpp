@@ -1,12 +1,12 @@
 #include "toolkit/win32/clipboard.h"
 
+#include "toolkit/common/paste.h"
+
 #include <string>
 
 namespace toolkit::win32 {
 
 namespace {
-
-constexpr DWORD kPasteDeadlineMs = 2000;
 
 // Shared by the window's thread and the thread that asks the clipboard; the last one done
 // with it frees it, since the asking thread may still wait when the window has given up.
@@ -55,7 +55,9 @@ void pasteWithDeadline(HWND edit)
         delete request; // without a thread to ask, no paste
         return;
     }
-    const bool done = WaitForSingleObject(thread, kPasteDeadlineMs) == WAIT_OBJECT_0;
+    const bool done =
+        WaitForSingleObject(thread, static_cast<DWORD>(common::kPasteDeadline.count())) ==
+        WAIT_OBJECT_0;
     CloseHandle(thread);
     std::wstring text;
     if (done && request->read)
