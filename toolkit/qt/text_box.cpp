@@ -1,5 +1,6 @@
 #include "toolkit/qt/text_box.h"
 
+#include "toolkit/common/typing.h"
 #include "toolkit/qt/clipboard_deadline.h"
 #include "toolkit/qt/readable_text.h"
 
@@ -214,31 +215,20 @@ void TextBox::focusWithTextSelected()
 
 int TextBox::roomForTyping() const
 {
-    if (m_typingMaxLength <= 0)
-        return std::numeric_limits<int>::max();
-    const auto kept = text().size() - selectedText().size();
-    return std::max(0, m_typingMaxLength - static_cast<int>(kept));
+    return common::roomForTyping(static_cast<std::size_t>(text().size()),
+                                 static_cast<std::size_t>(selectedText().size()),
+                                 m_typingMaxLength);
 }
 
 QString TextBox::filterTyped(const QString& typed)
 {
+    // The room is asked of the whole text afterwards: a keystroke goes in whole or not at all.
+    common::TypingFilter filter;
     QString accepted;
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        // A character outside the basic plane arrives as a surrogate pair and counts once.
-        const bool pair =
-            typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate();
-        std::int16_t code = codeOf(typed[i]);
-        if (m_keyPress)
-            m_keyPress(code);
-        if (code == codeOf(typed[i])) {
-            accepted += typed[i];
-            if (pair)
-                accepted += typed[i + 1];
-        } else if (code != 0) {
-            accepted += QChar(static_cast<char16_t>(code));
-        }
-        if (pair)
-            ++i;
+    for (const QChar unit : typed) {
+        if (const auto passed =
+                filter.pass(unit.unicode(), m_keyPress, std::numeric_limits<int>::max()))
+            accepted += QChar(*passed);
     }
     return accepted;
 }
@@ -462,7 +452,12 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     // Text that an input method commits (dead keys, compose sequences) is typing as well; what
     // does not fit is cut off, as if typed key by key.
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(filterTyped(event->commitString()).left(roomForTyping()),
+    const QString typed = filterTyped(event->commitString());
+    const auto fitting =
+        common::typedThatFits(std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()),
+                                                  static_cast<std::size_t>(typed.size())),
+                              roomForTyping());
+    filtered.setCommitString(typed.left(static_cast<qsizetype>(fitting.size())),
                              event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();

@@ -20,25 +20,12 @@ namespace {
 
 constexpr UINT_PTR kTextBoxSubclass = 1;
 
-constexpr WPARAM kBackspace = 8;
-constexpr WPARAM kCtrlBackspace = 127;
-
 // A text drawn smaller than this would not be read; the box scrolls it instead.
 constexpr double kSmallestPointSize = 6.0;
 constexpr double kPointSizeStep = 0.25;
 // A text is no narrower than its beginning: a beginning this long that does not fit at the
 // smallest size means the whole will not, without measuring a pasted text of any length.
 constexpr std::size_t kMeasuredBeginning = 256;
-
-bool isHighSurrogate(WPARAM c)
-{
-    return c >= 0xd800 && c <= 0xdbff;
-}
-
-bool isLowSurrogate(WPARAM c)
-{
-    return c >= 0xdc00 && c <= 0xdfff;
-}
 
 int selectedLength(HWND edit)
 {
@@ -48,42 +35,21 @@ int selectedLength(HWND edit)
     return static_cast<int>(end > start ? end - start : 0);
 }
 
-// Whether one more typed character fits the typing limit: the text that stays beside the
-// selection, which the character replaces.
-bool roomForTyping(const Control::Native& box)
-{
-    if (box.typingMaxLength <= 0)
-        return true;
-    const auto length = static_cast<int>(GetWindowTextLengthW(box.hwnd));
-    return length - selectedLength(box.hwnd) < box.typingMaxLength;
-}
-
-// A typed character as the key-press handler leaves it: passed on to the EDIT window as it
-// came or as the handler changed it, or discarded.
+// A typed unit of UTF-16 as the key-press handler and the typing limit leave it: passed on to
+// the EDIT window as it came or as the handler changed it, or discarded.
 LRESULT typed(Control::Native& box, HWND edit, WPARAM c, LPARAM flags)
 {
-    if (isLowSurrogate(c)) {
-        // The second half of a character outside the basic plane goes where its first went.
-        if (std::exchange(box.refusedHighSurrogate, false) || !roomForTyping(box))
-            return 0;
-        return DefSubclassProc(edit, WM_CHAR, c, flags);
-    }
-    box.refusedHighSurrogate = false;
-    const auto original = static_cast<std::int16_t>(static_cast<std::uint16_t>(c));
-    std::int16_t code = original;
-    if (box.keyPress)
-        win32::runGuarded([&] { box.keyPress(code); });
-    if (code == 0) {
-        box.refusedHighSurrogate = isHighSurrogate(c);
+    const int room =
+        common::roomForTyping(static_cast<std::size_t>(GetWindowTextLengthW(edit)),
+                              static_cast<std::size_t>(selectedLength(edit)), box.typingMaxLength);
+    const auto keyPress = [&box](std::int16_t& code) {
+        if (box.keyPress)
+            win32::runGuarded([&] { box.keyPress(code); });
+    };
+    const auto passed = box.typing.pass(static_cast<char16_t>(c), keyPress, room);
+    if (!passed)
         return 0;
-    }
-    const auto character = static_cast<WPARAM>(static_cast<std::uint16_t>(code));
-    const bool control = character < 32 || character == kCtrlBackspace;
-    if (!control && !roomForTyping(box)) {
-        box.refusedHighSurrogate = isHighSurrogate(c);
-        return 0;
-    }
-    return DefSubclassProc(edit, WM_CHAR, character, flags);
+    return DefSubclassProc(edit, WM_CHAR, static_cast<WPARAM>(*passed), flags);
 }
 
 // An EDIT window keeps the place it scrolled to while its text was wider than the box, also
