@@ -1,5 +1,6 @@
 #include "toolkit/qt/text_box.h"
 
+#include "toolkit/common/fit.h"
 #include "toolkit/common/typing.h"
 #include "toolkit/qt/clipboard_deadline.h"
 #include "toolkit/qt/readable_text.h"
@@ -36,12 +37,6 @@ constexpr std::int16_t kCtrlBackspace = 127;
 
 // QLineEdit keeps this many pixels between its contents' edges and the text.
 constexpr int kLineEditTextMargin = 2;
-// A text drawn smaller than this would not be read; the box scrolls it instead.
-constexpr double kSmallestPointSize = 6.0;
-constexpr double kPointSizeStep = 0.25;
-// A text is no narrower than its beginning: a beginning this long that does not fit at the
-// smallest size means the whole will not, without measuring a pasted text of any length.
-constexpr qsizetype kMeasuredBeginning = 256;
 // Characters inserted or removed that the undo steps hold before the older ones are
 // forgotten: many times what the box is for, and far fewer than a long paste brings.
 constexpr qsizetype kUndoReach = 4096;
@@ -344,15 +339,14 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
-bool TextBox::fits(const QFont& font, int room) const
+double TextBox::textWidth(const QFont& font, const QString& text) const
 {
-    return fits(font, room, displayText());
+    return QFontMetricsF(font, this).horizontalAdvance(text);
 }
 
-bool TextBox::fits(const QFont& font, int room, const QString& text) const
+bool TextBox::fits(double width, int room)
 {
     // As QLineEdit decides whether to scroll: the text and the caret behind it.
-    const double width = QFontMetricsF(font, this).horizontalAdvance(text);
     return static_cast<int>(std::ceil(width)) + 1 <= room;
 }
 
@@ -369,33 +363,30 @@ void TextBox::fitText()
     const int room = textRoom();
     QFont fitted = m_ownFont;
     const double own = m_ownFont.pointSizeF();
-    if (own > 0 && displayText().size() > kMeasuredBeginning) {
+    if (own > 0) {
+        const QString shown = displayText();
+        const auto sized = [this](double size) {
+            QFont font = m_ownFont;
+            font.setPointSizeF(size);
+            return font;
+        };
         // A text that cannot fit even at the smallest size needs no new font: the box
         // scrolls it in the one it has.
-        QFont smallest = m_ownFont;
-        smallest.setPointSizeF(kSmallestPointSize);
-        if (!fits(smallest, room, displayText().left(kMeasuredBeginning)))
+        const QFont smallest = sized(common::kSmallestPointSize);
+        const auto beginningFits = [&](std::size_t units) {
+            return fits(textWidth(smallest, shown.left(static_cast<qsizetype>(units))), room);
+        };
+        if (common::tooWideAtAnySize(static_cast<std::size_t>(shown.size()), beginningFits))
             return;
-    }
-    if (own > 0 && !fits(m_ownFont, room)) {
-        // From the size that the width alone suggests, to the largest that fits.
-        const double width = QFontMetricsF(m_ownFont, this).horizontalAdvance(displayText());
-        double size =
-            std::floor(own * room / std::max(width, 1.0) / kPointSizeStep) * kPointSizeStep;
-        size = std::clamp(size, kSmallestPointSize, own - kPointSizeStep);
-        fitted.setPointSizeF(size);
-        while (size > kSmallestPointSize && !fits(fitted, room)) {
-            size -= kPointSizeStep;
+        // The search starts where the width at the box's own size suggests.
+        const double ownWidth = textWidth(m_ownFont, shown);
+        const auto fitsAt = [&](double size) {
+            return fits(size == own ? ownWidth : textWidth(sized(size), shown), room);
+        };
+        const double size =
+            common::fittedPointSize(own, fitsAt, common::guessFromWidth(own, ownWidth, room));
+        if (size != own)
             fitted.setPointSizeF(size);
-        }
-        QFont larger = fitted;
-        while (size + kPointSizeStep < own) {
-            larger.setPointSizeF(size + kPointSizeStep);
-            if (!fits(larger, room))
-                break;
-            size += kPointSizeStep;
-            fitted = larger;
-        }
     }
     if (fitted == font())
         return;

@@ -3,13 +3,13 @@
 // subclass gives it its paste with a deadline and an edit menu in German.
 #include "toolkit/win32/native.h"
 
+#include "toolkit/common/fit.h"
 #include "toolkit/common/texts.h"
 #include "toolkit/win32/clipboard.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace toolkit {
@@ -19,13 +19,6 @@ using win32::wide;
 namespace {
 
 constexpr UINT_PTR kTextBoxSubclass = 1;
-
-// A text drawn smaller than this would not be read; the box scrolls it instead.
-constexpr double kSmallestPointSize = 6.0;
-constexpr double kPointSizeStep = 0.25;
-// A text is no narrower than its beginning: a beginning this long that does not fit at the
-// smallest size means the whole will not, without measuring a pasted text of any length.
-constexpr std::size_t kMeasuredBeginning = 256;
 
 int selectedLength(HWND edit)
 {
@@ -283,25 +276,29 @@ void Control::Native::fitText()
     // The text and the caret behind it.
     const int room = client.right - LOWORD(margins) - HIWORD(margins) - 2;
     HDC dc = window.measuring();
-    const auto fits = [&](double size, std::size_t length) {
+    // Whether the text's first `units` fit at a size.
+    const auto beginningFitsAt = [&](double size, std::size_t units) {
         HGDIOBJ before = SelectObject(dc, window.fontFor(font, size));
         SIZE extent{0, 0};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &extent);
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(units), &extent);
         SelectObject(dc, before);
         return extent.cx <= room;
     };
+    const auto fits = [&](double size) { return beginningFitsAt(size, text.size()); };
     // A text that cannot fit even at the smallest size needs no new font, and a new one would
     // have the EDIT window lay out the whole line again: the box scrolls it in the one it has.
-    if (text.size() > kMeasuredBeginning && !fits(kSmallestPointSize, kMeasuredBeginning))
+    const auto beginningFits = [&](std::size_t units) {
+        return beginningFitsAt(common::kSmallestPointSize, units);
+    };
+    if (common::tooWideAtAnySize(text.size(), beginningFits))
         return;
-    double size = font.pointSize;
-    while (size - kPointSizeStep >= kSmallestPointSize && !fits(size, text.size()))
-        size -= kPointSizeStep;
+    // Down from the box's own size: each step measures the text once.
+    const double size = common::fittedPointSize(font.pointSize, fits);
     if (size == fittedPointSize)
         return;
     fittedPointSize = size;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.fontFor(font, size)), TRUE);
-    if (fits(size, text.size()))
+    if (fits(size))
         showFromStart(hwnd);
 }
 
