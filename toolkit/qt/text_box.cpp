@@ -41,6 +41,14 @@ constexpr int kLineEditTextMargin = 2;
 // forgotten: many times what the box is for, and far fewer than a long paste brings.
 constexpr qsizetype kUndoReach = 4096;
 
+// The start of a text that a room of so many UTF-16 units takes, cut between characters.
+QString startThatFits(const QString& text, int room)
+{
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    return text.left(static_cast<qsizetype>(common::typedThatFits(units, room).size()));
+}
+
 std::int16_t codeOf(QChar c) noexcept
 {
     return static_cast<std::int16_t>(c.unicode());
@@ -164,7 +172,16 @@ void TextBox::pasteFrom(QClipboard::Mode mode)
     if (pasted.isEmpty())
         return;
     keepUndoBounded(pasted.size() + selectedText().size());
-    insert(pasted);
+    insert(startThatFitsCapacity(pasted));
+}
+
+QString TextBox::startThatFitsCapacity(const QString& pasted) const
+{
+    // The line edit would cut it at its maximum length, in the middle of a pair if one
+    // stands there.
+    return startThatFits(pasted, common::roomForTyping(
+                                     static_cast<std::size_t>(text().size()),
+                                     static_cast<std::size_t>(selectedText().size()), maxLength()));
 }
 
 void TextBox::keepUndoBounded(qsizetype coming)
@@ -431,7 +448,7 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
         return;
     deselect();
     keepUndoBounded(pasted.size());
-    insert(pasted);
+    insert(startThatFitsCapacity(pasted));
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event)
@@ -443,12 +460,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     // Text that an input method commits (dead keys, compose sequences) is typing as well; what
     // does not fit is cut off, as if typed key by key.
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    const QString typed = filterTyped(event->commitString());
-    const auto fitting =
-        common::typedThatFits(std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()),
-                                                  static_cast<std::size_t>(typed.size())),
-                              roomForTyping());
-    filtered.setCommitString(typed.left(static_cast<qsizetype>(fitting.size())),
+    filtered.setCommitString(startThatFits(filterTyped(event->commitString()), roomForTyping()),
                              event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();

@@ -52,6 +52,8 @@ private:
     // Inserts the text of the clipboard or the selection in place of the selection; one that
     // brings nothing changes nothing.
     void pasteFrom(QClipboard::Mode mode);
+    // The start of a paste that the box's maximum length takes in place of the selection.
+    QString startThatFitsCapacity(const QString& pasted) const;
     // The line edit keeps an undo step for every character ever inserted or removed; before
     // more come, the steps are forgotten once they reach over more than a few thousand.
     void keepUndoBounded(qsizetype coming);

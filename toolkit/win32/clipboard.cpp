@@ -1,8 +1,10 @@
 #include "toolkit/win32/clipboard.h"
 
 #include "toolkit/common/paste.h"
+#include "toolkit/common/typing.h"
 
 #include <string>
+#include <string_view>
 
 namespace toolkit::win32 {
 
@@ -69,14 +71,20 @@ void pasteWithDeadline(HWND edit)
     const auto lineEnd = text.find_first_of(L"\r\n");
     if (lineEnd != std::wstring::npos)
         text.resize(lineEnd);
-    // What the box cannot hold is left out here, before the EDIT window reads it all.
-    const auto limit = static_cast<std::size_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
+    // What the box cannot hold is left out here, before the EDIT window reads it all, as the
+    // typing limit leaves it out: between characters.
+    const auto limit = static_cast<int>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const auto kept = static_cast<std::size_t>(GetWindowTextLengthW(edit)) - (end - start);
-    if (limit > kept && text.size() > limit - kept)
-        text.resize(limit - kept);
+    const int room = common::roomForTyping(static_cast<std::size_t>(GetWindowTextLengthW(edit)),
+                                           end > start ? end - start : 0, limit);
+    if (room > 0) {
+        static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' text is UTF-16");
+        const std::u16string_view pasted(reinterpret_cast<const char16_t*>(text.data()),
+                                         text.size());
+        text.resize(common::typedThatFits(pasted, room).size());
+    }
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
