@@ -8,7 +8,10 @@
 #   toolkit/unix/, the Unix code that the Qt implementation builds in) is reached only from
 #   within itself, from the implementation it serves and from the tests of that
 #   implementation: not from toolkit/'s own headers, not from the other implementation, not
-#   from tests/support/, and no test reaches both implementations.
+#   from tests/support/, and no test reaches both implementations;
+# - toolkit/common/, the rules that both implementations follow, is plain C++: it includes no
+#   Qt, no Windows header and no other header of toolkit/, and is reached from the folders of
+#   toolkit/ and from the tests only.
 #   cmake -DSOURCE=<source root> -P check_layers.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/source_files.cmake")
 ventarion_source_files(files "${SOURCE}")
@@ -45,20 +48,38 @@ foreach(file IN LISTS files)
     string(REGEX MATCH "^[^/]+" layer "${file}")
     included_folder(_ own "${file}")
     set(reached)
+    set(in_common OFF)
+    if(file MATCHES "^toolkit/common/")
+        set(in_common ON)
+    endif()
     file(STRINGS "${SOURCE}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS lines)
         if(line MATCHES "include[ \t]*<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)>")
             if(layer MATCHES "^(conversion|presets|shell)$")
                 list(APPEND faults "${file}: ${line}  (${layer}/ includes no Qt header)")
+            elseif(in_common)
+                list(APPEND faults "${file}: ${line}  (toolkit/common/ includes no Qt header)")
             endif()
         elseif(line MATCHES "include[ \t]*<([^>]+)>")
-            if(CMAKE_MATCH_1 MATCHES "${windows_header}" AND layer MATCHES "^(conversion|presets|shell)$")
+            set(header "${CMAKE_MATCH_1}")
+            if(header MATCHES "${windows_header}" AND layer MATCHES "^(conversion|presets|shell)$")
                 list(APPEND faults "${file}: ${line}  (${layer}/ includes no Windows header)")
+            elseif(header MATCHES "${windows_header}" AND in_common)
+                list(APPEND faults "${file}: ${line}  (toolkit/common/ includes no Windows header)")
             endif()
         elseif(line MATCHES "include[ \t]*\"([^\"]+)\"")
             included_folder(target implementation "${CMAKE_MATCH_1}")
             served_implementation(side "${implementation}")
-            if(implementation AND NOT implementation STREQUAL own)
+            if(in_common AND target STREQUAL "toolkit" AND NOT implementation STREQUAL "common")
+                list(APPEND faults "${file}: ${line}  (toolkit/common/ includes no other header "
+                                   "of toolkit/)")
+            endif()
+            if(implementation STREQUAL "common")
+                if(NOT own AND NOT layer STREQUAL "tests")
+                    list(APPEND faults "${file}: ${line}  (toolkit/common/ is reached from the "
+                                       "folders of toolkit/ and from the tests only)")
+                endif()
+            elseif(implementation AND NOT implementation STREQUAL own)
                 if(layer STREQUAL "tests" AND NOT file MATCHES "^tests/support/")
                     list(APPEND reached ${side})
                 elseif(own STREQUAL side)

@@ -2,6 +2,7 @@
 // the driver (tests/support/window_driver.h) presses the keys and reads the controls.
 #include "tests/support/fan_picks.h"
 #include "tests/support/window_driver.h"
+#include "toolkit/controls.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,18 @@ TEST_F(FrmMainBehaviour, PasteIsNeitherFilteredNorLimited)
     driver->click("cmdCFM");
     EXPECT_EQ(boxes(), (Boxes{"-1234568", "-2096296", "0", "0"}));
     EXPECT_FALSE(driver->messageWaiting());
+}
+
+// What a box cannot hold of a paste is left out, between characters: one that comes as two
+// UTF-16 units (an emoji) at the cut is left out whole, not halved.
+TEST_F(FrmMainBehaviour, APasteBeyondTheBoxsCapacityIsCutBetweenCharacters)
+{
+    const std::string digits(toolkit::kTextBoxCapacity - 1, '7');
+    driver->paste("txtCFM", digits + "\U0001F600" + "8");
+    const std::string shown = driver->text("txtCFM");
+    EXPECT_EQ(shown.size(), digits.size())
+        << "the box ends in \"" << shown.substr(shown.size() > 8 ? shown.size() - 8 : 0) << "\"";
+    EXPECT_EQ(shown, digits);
 }
 
 struct Pick {

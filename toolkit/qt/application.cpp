@@ -1,6 +1,7 @@
 #include "toolkit/qt/application.h"
 
 #include "resources/build_facts.h"
+#include "toolkit/common/texts.h"
 #include "toolkit/qt/fonts.h"
 #include "toolkit/qt/message_box.h"
 #include "toolkit/qt/native.h"
@@ -43,9 +44,8 @@ constexpr int kReportDeadlineSeconds = 10;
 // The report's last resort: one line on stderr, for a failure that no window can show.
 [[noreturn]] void sayFailedAndEnd()
 {
-    std::fputs("ventarion: Laufzeitfehler: Im Programm ist ein unerwarteter Fehler aufgetreten. "
-               "Das Programm wird beendet.\n",
-               stderr);
+    static constexpr auto line = common::joined("ventarion: ", common::kFailureSentence, "\n");
+    std::fputs(line.data(), stderr);
     std::_Exit(toolkit::Application::kFailureExitCode);
 }
 
@@ -123,8 +123,7 @@ void Application::reportUnhandledFailure(const QString& detail)
     if (m_failed.exchange(true))
         sayFailedAndEnd();
 
-    QString prompt = QStringLiteral("Laufzeitfehler: Im Programm ist ein unerwarteter Fehler "
-                                    "aufgetreten. Das Programm wird beendet.");
+    QString prompt = QString::fromUtf8(common::kFailureSentence.data());
     if (!detail.isEmpty())
         prompt += QStringLiteral("\r\n\r\n") + detail;
     showMessage(activeWindow(), prompt, applicationName(), MessageIcon::Critical);
@@ -166,8 +165,8 @@ void Application::reportUnhandledFailure(std::string_view detail)
     qt::Application* application = m_native->application();
     if (!application) {
         // Without a display there is no window to say it in.
-        std::fprintf(stderr, "ventarion: Laufzeitfehler: %.*s\n", static_cast<int>(detail.size()),
-                     detail.data());
+        std::fprintf(stderr, "ventarion: %s: %.*s\n", common::kFailureHeading,
+                     static_cast<int>(detail.size()), detail.data());
         std::_Exit(kFailureExitCode);
     }
     application->reportUnhandledFailure(

@@ -1,5 +1,7 @@
 #include "toolkit/qt/clipboard_deadline.h"
 
+#include "toolkit/common/paste.h"
+
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -23,7 +25,7 @@ namespace toolkit::qt {
 
 namespace {
 
-constexpr std::chrono::milliseconds kPatience{500};
+constexpr std::chrono::milliseconds kPatience = common::kPasteDeadline;
 constexpr std::chrono::milliseconds kAnswerEvery{100};
 
 // Qt's window that receives the answers to its requests; it gives it this name.

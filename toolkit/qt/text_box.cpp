@@ -1,5 +1,7 @@
 #include "toolkit/qt/text_box.h"
 
+#include "toolkit/common/fit.h"
+#include "toolkit/common/typing.h"
 #include "toolkit/qt/clipboard_deadline.h"
 #include "toolkit/qt/readable_text.h"
 
@@ -35,15 +37,17 @@ constexpr std::int16_t kCtrlBackspace = 127;
 
 // QLineEdit keeps this many pixels between its contents' edges and the text.
 constexpr int kLineEditTextMargin = 2;
-// A text drawn smaller than this would not be read; the box scrolls it instead.
-constexpr double kSmallestPointSize = 6.0;
-constexpr double kPointSizeStep = 0.25;
-// A text is no narrower than its beginning: a beginning this long that does not fit at the
-// smallest size means the whole will not, without measuring a pasted text of any length.
-constexpr qsizetype kMeasuredBeginning = 256;
 // Characters inserted or removed that the undo steps hold before the older ones are
 // forgotten: many times what the box is for, and far fewer than a long paste brings.
 constexpr qsizetype kUndoReach = 4096;
+
+// The start of a text that a room of so many UTF-16 units takes, cut between characters.
+QString startThatFits(const QString& text, int room)
+{
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
+                                    static_cast<std::size_t>(text.size()));
+    return text.left(static_cast<qsizetype>(common::typedThatFits(units, room).size()));
+}
 
 std::int16_t codeOf(QChar c) noexcept
 {
@@ -168,7 +172,16 @@ void TextBox::pasteFrom(QClipboard::Mode mode)
     if (pasted.isEmpty())
         return;
     keepUndoBounded(pasted.size() + selectedText().size());
-    insert(pasted);
+    insert(startThatFitsCapacity(pasted));
+}
+
+QString TextBox::startThatFitsCapacity(const QString& pasted) const
+{
+    // The line edit would cut it at its maximum length, in the middle of a pair if one
+    // stands there.
+    return startThatFits(pasted, common::roomForTyping(
+                                     static_cast<std::size_t>(text().size()),
+                                     static_cast<std::size_t>(selectedText().size()), maxLength()));
 }
 
 void TextBox::keepUndoBounded(qsizetype coming)
@@ -214,31 +227,20 @@ void TextBox::focusWithTextSelected()
 
 int TextBox::roomForTyping() const
 {
-    if (m_typingMaxLength <= 0)
-        return std::numeric_limits<int>::max();
-    const auto kept = text().size() - selectedText().size();
-    return std::max(0, m_typingMaxLength - static_cast<int>(kept));
+    return common::roomForTyping(static_cast<std::size_t>(text().size()),
+                                 static_cast<std::size_t>(selectedText().size()),
+                                 m_typingMaxLength);
 }
 
 QString TextBox::filterTyped(const QString& typed)
 {
+    // The room is asked of the whole text afterwards: a keystroke goes in whole or not at all.
+    common::TypingFilter filter;
     QString accepted;
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        // A character outside the basic plane arrives as a surrogate pair and counts once.
-        const bool pair =
-            typed[i].isHighSurrogate() && i + 1 < typed.size() && typed[i + 1].isLowSurrogate();
-        std::int16_t code = codeOf(typed[i]);
-        if (m_keyPress)
-            m_keyPress(code);
-        if (code == codeOf(typed[i])) {
-            accepted += typed[i];
-            if (pair)
-                accepted += typed[i + 1];
-        } else if (code != 0) {
-            accepted += QChar(static_cast<char16_t>(code));
-        }
-        if (pair)
-            ++i;
+    for (const QChar unit : typed) {
+        if (const auto passed =
+                filter.pass(unit.unicode(), m_keyPress, std::numeric_limits<int>::max()))
+            accepted += QChar(*passed);
     }
     return accepted;
 }
@@ -354,15 +356,14 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
-bool TextBox::fits(const QFont& font, int room) const
+double TextBox::textWidth(const QFont& font, const QString& text) const
 {
-    return fits(font, room, displayText());
+    return QFontMetricsF(font, this).horizontalAdvance(text);
 }
 
-bool TextBox::fits(const QFont& font, int room, const QString& text) const
+bool TextBox::fits(double width, int room)
 {
     // As QLineEdit decides whether to scroll: the text and the caret behind it.
-    const double width = QFontMetricsF(font, this).horizontalAdvance(text);
     return static_cast<int>(std::ceil(width)) + 1 <= room;
 }
 
@@ -379,33 +380,30 @@ void TextBox::fitText()
     const int room = textRoom();
     QFont fitted = m_ownFont;
     const double own = m_ownFont.pointSizeF();
-    if (own > 0 && displayText().size() > kMeasuredBeginning) {
+    if (own > 0) {
+        const QString shown = displayText();
+        const auto sized = [this](double size) {
+            QFont font = m_ownFont;
+            font.setPointSizeF(size);
+            return font;
+        };
         // A text that cannot fit even at the smallest size needs no new font: the box
         // scrolls it in the one it has.
-        QFont smallest = m_ownFont;
-        smallest.setPointSizeF(kSmallestPointSize);
-        if (!fits(smallest, room, displayText().left(kMeasuredBeginning)))
+        const QFont smallest = sized(common::kSmallestPointSize);
+        const auto beginningFits = [&](std::size_t units) {
+            return fits(textWidth(smallest, shown.left(static_cast<qsizetype>(units))), room);
+        };
+        if (common::tooWideAtAnySize(static_cast<std::size_t>(shown.size()), beginningFits))
             return;
-    }
-    if (own > 0 && !fits(m_ownFont, room)) {
-        // From the size that the width alone suggests, to the largest that fits.
-        const double width = QFontMetricsF(m_ownFont, this).horizontalAdvance(displayText());
-        double size =
-            std::floor(own * room / std::max(width, 1.0) / kPointSizeStep) * kPointSizeStep;
-        size = std::clamp(size, kSmallestPointSize, own - kPointSizeStep);
-        fitted.setPointSizeF(size);
-        while (size > kSmallestPointSize && !fits(fitted, room)) {
-            size -= kPointSizeStep;
+        // The search starts where the width at the box's own size suggests.
+        const double ownWidth = textWidth(m_ownFont, shown);
+        const auto fitsAt = [&](double size) {
+            return fits(size == own ? ownWidth : textWidth(sized(size), shown), room);
+        };
+        const double size =
+            common::fittedPointSize(own, fitsAt, common::guessFromWidth(own, ownWidth, room));
+        if (size != own)
             fitted.setPointSizeF(size);
-        }
-        QFont larger = fitted;
-        while (size + kPointSizeStep < own) {
-            larger.setPointSizeF(size + kPointSizeStep);
-            if (!fits(larger, room))
-                break;
-            size += kPointSizeStep;
-            fitted = larger;
-        }
     }
     if (fitted == font())
         return;
@@ -450,7 +448,7 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event)
         return;
     deselect();
     keepUndoBounded(pasted.size());
-    insert(pasted);
+    insert(startThatFitsCapacity(pasted));
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event)
@@ -462,7 +460,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
     // Text that an input method commits (dead keys, compose sequences) is typing as well; what
     // does not fit is cut off, as if typed key by key.
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
-    filtered.setCommitString(filterTyped(event->commitString()).left(roomForTyping()),
+    filtered.setCommitString(startThatFits(filterTyped(event->commitString()), roomForTyping()),
                              event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
     event->accept();

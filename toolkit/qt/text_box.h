@@ -52,6 +52,8 @@ private:
     // Inserts the text of the clipboard or the selection in place of the selection; one that
     // brings nothing changes nothing.
     void pasteFrom(QClipboard::Mode mode);
+    // The start of a paste that the box's maximum length takes in place of the selection.
+    QString startThatFitsCapacity(const QString& pasted) const;
     // The line edit keeps an undo step for every character ever inserted or removed; before
     // more come, the steps are forgotten once they reach over more than a few thousand.
     void keepUndoBounded(qsizetype coming);
@@ -67,10 +69,11 @@ private:
     // Draws the text whole: in the box's own font where it fits, else at the largest size that
     // does.
     void fitText();
-    // The width that the line edit leaves its text, and whether the text fits it in a font.
+    // The width that the line edit leaves its text, the text's width in a font, and whether a
+    // text of a width fits the room.
     int textRoom() const;
-    bool fits(const QFont& font, int room) const;
-    bool fits(const QFont& font, int room, const QString& text) const;
+    double textWidth(const QFont& font, const QString& text) const;
+    static bool fits(double width, int room);
 
     qsizetype m_undoReach = 0; // characters that the undo steps kept hold
 

@@ -1,6 +1,7 @@
 #include "toolkit/unix/process_setup.h"
 
 #include "toolkit/application.h"
+#include "toolkit/common/texts.h"
 #include "toolkit/unix/open_file_limit.h"
 
 #include <cstddef>
@@ -56,19 +57,24 @@ struct CrashSignal {
     const char* report; // the whole line, as it goes to stderr
 };
 
-#define VENTARION_CRASH_REPORT(what)                                                               \
-    "ventarion: Laufzeitfehler: Im Programm ist ein unerwarteter Fehler aufgetreten (" what        \
-    "). Das Programm wird beendet.\n"
+// The report's line for a crash of the kind named, made when the program is compiled.
+template <std::size_t N> constexpr auto crashReport(const char (&kind)[N])
+{
+    return common::joined("ventarion: ", common::kFailureCause, " (", kind, ")",
+                          common::kFailureEnd, "\n");
+}
+
+constexpr auto kSegmentationReport = crashReport("Speicherzugriffsfehler");
+constexpr auto kBusReport = crashReport("Busfehler");
+constexpr auto kArithmeticReport = crashReport("Rechenfehler");
+constexpr auto kInstructionReport = crashReport("ungültiger Maschinenbefehl");
+constexpr auto kAbortReport = crashReport("Abbruch");
 
 constexpr CrashSignal kCrashSignals[] = {
-    {SIGSEGV, VENTARION_CRASH_REPORT("Speicherzugriffsfehler")},
-    {SIGBUS, VENTARION_CRASH_REPORT("Busfehler")},
-    {SIGFPE, VENTARION_CRASH_REPORT("Rechenfehler")},
-    {SIGILL, VENTARION_CRASH_REPORT("ungültiger Maschinenbefehl")},
-    {SIGABRT, VENTARION_CRASH_REPORT("Abbruch")},
+    {SIGSEGV, kSegmentationReport.data()}, {SIGBUS, kBusReport.data()},
+    {SIGFPE, kArithmeticReport.data()},    {SIGILL, kInstructionReport.data()},
+    {SIGABRT, kAbortReport.data()},
 };
-
-#undef VENTARION_CRASH_REPORT
 
 // A crash from an overflowing stack needs a stack of its own to be reported on.
 alignas(16) char crashStack[64 * 1024];

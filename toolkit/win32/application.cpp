@@ -4,6 +4,7 @@
 #include "toolkit/application.h"
 
 #include "resources/build_facts.h"
+#include "toolkit/common/texts.h"
 #include "toolkit/message_box.h"
 #include "toolkit/win32/native.h"
 
@@ -18,9 +19,6 @@ namespace {
 
 Application* running = nullptr;
 DWORD mainThread = 0;
-
-const char* const kFailurePrompt = "Laufzeitfehler: Im Programm ist ein unerwarteter Fehler "
-                                   "aufgetreten. Das Programm wird beendet.";
 
 // Windows 10 1703 and 8.1 name per-monitor awareness each in their own way; the manifest says
 // it too, and where neither function exists the program scales at the system's DPI.
@@ -47,7 +45,7 @@ void becomeDpiAware()
 // encoding) below it.
 std::wstring failurePrompt(std::string_view detail)
 {
-    std::wstring prompt = win32::wide(kFailurePrompt);
+    std::wstring prompt = win32::wide(common::kFailureSentence.data());
     if (!detail.empty())
         prompt += L"\r\n\r\n" + win32::wide(detail, CP_ACP);
     return prompt;

@@ -1,12 +1,14 @@
 #include "toolkit/win32/clipboard.h"
 
+#include "toolkit/common/paste.h"
+#include "toolkit/common/typing.h"
+
 #include <string>
+#include <string_view>
 
 namespace toolkit::win32 {
 
 namespace {
-
-constexpr DWORD kPasteDeadlineMs = 2000;
 
 // Shared by the window's thread and the thread that asks the clipboard; the last one done
 // with it frees it, since the asking thread may still wait when the window has given up.
@@ -55,7 +57,9 @@ void pasteWithDeadline(HWND edit)
         delete request; // without a thread to ask, no paste
         return;
     }
-    const bool done = WaitForSingleObject(thread, kPasteDeadlineMs) == WAIT_OBJECT_0;
+    const bool done =
+        WaitForSingleObject(thread, static_cast<DWORD>(common::kPasteDeadline.count())) ==
+        WAIT_OBJECT_0;
     CloseHandle(thread);
     std::wstring text;
     if (done && request->read)
@@ -67,14 +71,20 @@ void pasteWithDeadline(HWND edit)
     const auto lineEnd = text.find_first_of(L"\r\n");
     if (lineEnd != std::wstring::npos)
         text.resize(lineEnd);
-    // What the box cannot hold is left out here, before the EDIT window reads it all.
-    const auto limit = static_cast<std::size_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
+    // What the box cannot hold is left out here, before the EDIT window reads it all, as the
+    // typing limit leaves it out: between characters.
+    const auto limit = static_cast<int>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const auto kept = static_cast<std::size_t>(GetWindowTextLengthW(edit)) - (end - start);
-    if (limit > kept && text.size() > limit - kept)
-        text.resize(limit - kept);
+    const int room = common::roomForTyping(static_cast<std::size_t>(GetWindowTextLengthW(edit)),
+                                           end > start ? end - start : 0, limit);
+    if (room > 0) {
+        static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' text is UTF-16");
+        const std::u16string_view pasted(reinterpret_cast<const char16_t*>(text.data()),
+                                         text.size());
+        text.resize(common::typedThatFits(pasted, room).size());
+    }
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 

@@ -3,12 +3,13 @@
 // subclass gives it its paste with a deadline and an edit menu in German.
 #include "toolkit/win32/native.h"
 
+#include "toolkit/common/fit.h"
+#include "toolkit/common/texts.h"
 #include "toolkit/win32/clipboard.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace toolkit {
@@ -19,26 +20,6 @@ namespace {
 
 constexpr UINT_PTR kTextBoxSubclass = 1;
 
-constexpr WPARAM kBackspace = 8;
-constexpr WPARAM kCtrlBackspace = 127;
-
-// A text drawn smaller than this would not be read; the box scrolls it instead.
-constexpr double kSmallestPointSize = 6.0;
-constexpr double kPointSizeStep = 0.25;
-// A text is no narrower than its beginning: a beginning this long that does not fit at the
-// smallest size means the whole will not, without measuring a pasted text of any length.
-constexpr std::size_t kMeasuredBeginning = 256;
-
-bool isHighSurrogate(WPARAM c)
-{
-    return c >= 0xd800 && c <= 0xdbff;
-}
-
-bool isLowSurrogate(WPARAM c)
-{
-    return c >= 0xdc00 && c <= 0xdfff;
-}
-
 int selectedLength(HWND edit)
 {
     DWORD start = 0;
@@ -47,42 +28,21 @@ int selectedLength(HWND edit)
     return static_cast<int>(end > start ? end - start : 0);
 }
 
-// Whether one more typed character fits the typing limit: the text that stays beside the
-// selection, which the character replaces.
-bool roomForTyping(const Control::Native& box)
-{
-    if (box.typingMaxLength <= 0)
-        return true;
-    const auto length = static_cast<int>(GetWindowTextLengthW(box.hwnd));
-    return length - selectedLength(box.hwnd) < box.typingMaxLength;
-}
-
-// A typed character as the key-press handler leaves it: passed on to the EDIT window as it
-// came or as the handler changed it, or discarded.
+// A typed unit of UTF-16 as the key-press handler and the typing limit leave it: passed on to
+// the EDIT window as it came or as the handler changed it, or discarded.
 LRESULT typed(Control::Native& box, HWND edit, WPARAM c, LPARAM flags)
 {
-    if (isLowSurrogate(c)) {
-        // The second half of a character outside the basic plane goes where its first went.
-        if (std::exchange(box.refusedHighSurrogate, false) || !roomForTyping(box))
-            return 0;
-        return DefSubclassProc(edit, WM_CHAR, c, flags);
-    }
-    box.refusedHighSurrogate = false;
-    const auto original = static_cast<std::int16_t>(static_cast<std::uint16_t>(c));
-    std::int16_t code = original;
-    if (box.keyPress)
-        win32::runGuarded([&] { box.keyPress(code); });
-    if (code == 0) {
-        box.refusedHighSurrogate = isHighSurrogate(c);
+    const int room =
+        common::roomForTyping(static_cast<std::size_t>(GetWindowTextLengthW(edit)),
+                              static_cast<std::size_t>(selectedLength(edit)), box.typingMaxLength);
+    const auto keyPress = [&box](std::int16_t& code) {
+        if (box.keyPress)
+            win32::runGuarded([&] { box.keyPress(code); });
+    };
+    const auto passed = box.typing.pass(static_cast<char16_t>(c), keyPress, room);
+    if (!passed)
         return 0;
-    }
-    const auto character = static_cast<WPARAM>(static_cast<std::uint16_t>(code));
-    const bool control = character < 32 || character == kCtrlBackspace;
-    if (!control && !roomForTyping(box)) {
-        box.refusedHighSurrogate = isHighSurrogate(c);
-        return 0;
-    }
-    return DefSubclassProc(edit, WM_CHAR, character, flags);
+    return DefSubclassProc(edit, WM_CHAR, static_cast<WPARAM>(*passed), flags);
 }
 
 // An EDIT window keeps the place it scrolled to while its text was wider than the box, also
@@ -111,17 +71,18 @@ void showEditMenu(HWND edit, LPARAM at)
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const bool selected = end > start;
     const auto length = static_cast<DWORD>(GetWindowTextLengthW(edit));
-    const auto add = [menu](UINT command, const wchar_t* text, bool enabled) {
-        AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), command, text);
+    const auto add = [menu](UINT command, std::string_view text, bool enabled) {
+        AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), command, wide(text).c_str());
     };
-    add(kUndo, L"&Rückgängig", SendMessageW(edit, EM_CANUNDO, 0, 0) != 0);
+    const common::EditMenuEntries& entries = common::kEditMenu;
+    add(kUndo, entries.undo, SendMessageW(edit, EM_CANUNDO, 0, 0) != 0);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(kCut, L"&Ausschneiden", selected);
-    add(kCopy, L"&Kopieren", selected);
-    add(kPaste, L"&Einfügen", IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
-    add(kDelete, L"&Löschen", selected);
+    add(kCut, entries.cut, selected);
+    add(kCopy, entries.copy, selected);
+    add(kPaste, entries.paste, IsClipboardFormatAvailable(CF_UNICODETEXT) != 0);
+    add(kDelete, entries.erase, selected);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(kSelectAll, L"Alles &markieren", length > 0 && (start > 0 || end < length));
+    add(kSelectAll, entries.selectAll, length > 0 && (start > 0 || end < length));
 
     POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
     if (point.x == -1 && point.y == -1) {
@@ -315,25 +276,29 @@ void Control::Native::fitText()
     // The text and the caret behind it.
     const int room = client.right - LOWORD(margins) - HIWORD(margins) - 2;
     HDC dc = window.measuring();
-    const auto fits = [&](double size, std::size_t length) {
+    // Whether the text's first `units` fit at a size.
+    const auto beginningFitsAt = [&](double size, std::size_t units) {
         HGDIOBJ before = SelectObject(dc, window.fontFor(font, size));
         SIZE extent{0, 0};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &extent);
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(units), &extent);
         SelectObject(dc, before);
         return extent.cx <= room;
     };
+    const auto fits = [&](double size) { return beginningFitsAt(size, text.size()); };
     // A text that cannot fit even at the smallest size needs no new font, and a new one would
     // have the EDIT window lay out the whole line again: the box scrolls it in the one it has.
-    if (text.size() > kMeasuredBeginning && !fits(kSmallestPointSize, kMeasuredBeginning))
+    const auto beginningFits = [&](std::size_t units) {
+        return beginningFitsAt(common::kSmallestPointSize, units);
+    };
+    if (common::tooWideAtAnySize(text.size(), beginningFits))
         return;
-    double size = font.pointSize;
-    while (size - kPointSizeStep >= kSmallestPointSize && !fits(size, text.size()))
-        size -= kPointSizeStep;
+    // Down from the box's own size: each step measures the text once.
+    const double size = common::fittedPointSize(font.pointSize, fits);
     if (size == fittedPointSize)
         return;
     fittedPointSize = size;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.fontFor(font, size)), TRUE);
-    if (fits(size, text.size()))
+    if (fits(size))
         showFromStart(hwnd);
 }
 

@@ -4,6 +4,7 @@
 // tests include this; the program's window does not.
 
 #include "toolkit/application.h"
+#include "toolkit/common/typing.h"
 #include "toolkit/controls.h"
 #include "toolkit/window.h"
 
@@ -82,9 +83,8 @@ public:
     int typingMaxLength = 0;
     std::int16_t keypadDecimalCode = 0;
     std::function<void()> click;
-    // A character that the key-press handler refused; the low half of its surrogate pair
-    // goes with it.
-    bool refusedHighSurrogate = false;
+    // What of the typing passes the key-press handler and the typing limit.
+    common::TypingFilter typing;
     // A combo box's pick is being handled; the notifications that follow it pick nothing.
     bool pickPending = false;
     // The point size that a text box's text is drawn in to fit the box.

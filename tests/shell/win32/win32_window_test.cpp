@@ -3,6 +3,7 @@
 // installer's mutex, a change of DPI, a paste of several lines and one from a clipboard
 // owner that never answers, and the entry boxes' edit menu.
 #include "tests/shell/win32/win32_window_driver.h"
+#include "toolkit/common/paste.h"
 
 #include "presets/fan_presets.h"
 
@@ -99,8 +100,13 @@ TEST_F(Win32Window, PasteTakesTheFirstLine)
     EXPECT_EQ(driver.text("txtCFM"), "-1.234.567,5");
 }
 
-TEST_F(Win32Window, PasteFromAClipboardOwnerThatNeverAnswersGivesUpWithinTwoSeconds)
+TEST_F(Win32Window, PasteFromAClipboardOwnerThatNeverAnswersGivesUpAtItsDeadline)
 {
+    // The owner gets the deadline, no less (the tick counts in steps of about 16 ms), and the
+    // window answers again soon after it.
+    const auto deadline = static_cast<ULONGLONG>(toolkit::common::kPasteDeadline.count());
+    const ULONGLONG earliest = deadline - 20;
+    const ULONGLONG latest = deadline + 1000;
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE owner = CreateThread(nullptr, 0, deafOwner, ready, 0, nullptr);
     ASSERT_EQ(WaitForSingleObject(ready, 5000), WAIT_OBJECT_0);
@@ -108,7 +114,8 @@ TEST_F(Win32Window, PasteFromAClipboardOwnerThatNeverAnswersGivesUpWithinTwoSeco
     const ULONGLONG started = GetTickCount64();
     driver.key(VK_INSERT, {VK_SHIFT});
     const ULONGLONG waited = GetTickCount64() - started;
-    EXPECT_LE(waited, 2500u) << "the window answered again after " << waited << " ms";
+    EXPECT_GE(waited, earliest) << "the paste gave up after " << waited << " ms";
+    EXPECT_LE(waited, latest) << "the window answered again after " << waited << " ms";
     EXPECT_EQ(driver.text("txtCFM"), "12") << "the paste inserts nothing";
     // The fan list's text part alike.
     COMBOBOXINFO parts{};
@@ -118,7 +125,8 @@ TEST_F(Win32Window, PasteFromAClipboardOwnerThatNeverAnswersGivesUpWithinTwoSeco
     const ULONGLONG listStarted = GetTickCount64();
     driver.key(VK_INSERT, {VK_SHIFT});
     const ULONGLONG listWaited = GetTickCount64() - listStarted;
-    EXPECT_LE(listWaited, 2500u) << "the window answered again after " << listWaited << " ms";
+    EXPECT_GE(listWaited, earliest) << "the paste gave up after " << listWaited << " ms";
+    EXPECT_LE(listWaited, latest) << "the window answered again after " << listWaited << " ms";
     EXPECT_EQ(driver.text("cmbLüfter"), "Lüfter auswählen...");
     TerminateThread(owner, 0);
     CloseHandle(owner);
