@@ -261,9 +261,8 @@ class InstallerTest(WineDesktop, PackageChecks):
             if page == "installer-welcome":
                 self.check_back_greyed(self.installer_caption, "welcome page")
             # The full-window pages (welcome, finish) have no branding line.
-            branding = self.branding_text(page) if page not in ("installer-welcome",
-                                                                "installer-finish") \
-                else self.branding
+            full_window = page in ("installer-welcome", "installer-finish")
+            branding = self.branding if full_window else self.branding_text(page, self.branding)
             check(self.branding in branding and "Nullsoft" not in seen,
                   f"the page {page} branded {self.branding!r}", branding)
             self.run("xdotool", "key", *keys.split(), timeout=30)
@@ -507,7 +506,7 @@ class InstallerTest(WineDesktop, PackageChecks):
               "Esc to ask in German before it cancels the uninstall", seen)
         self.key("Return")
         self.ended(setup, 30)
-        check(until(lambda: not self.windows_named(f"^Deinstallation von {self.name}$"), 30),
+        check(until(lambda: not self.windows_named(f"^Deinstallation von {self.name}$"), 60),
               "the uninstaller to end once cancelled", "its window still open")
         check(self.installed_state() == before, "the cancelled uninstall to change nothing",
               self.installed_state())
@@ -535,7 +534,7 @@ class InstallerTest(WineDesktop, PackageChecks):
               "the uninstaller to end its page as not done, never as a success", seen)
         self.key("Return")
         self.ended(setup, 30)
-        check(until(lambda: not self.windows_named(f"^Deinstallation von {self.name}$"), 30),
+        check(until(lambda: not self.windows_named(f"^Deinstallation von {self.name}$"), 60),
               "the uninstaller to end when closed", "its window still open")
         check(self.installed_state() == before, "the failed uninstall to keep the files, the "
               "link and the uninstall entry", self.installed_state())

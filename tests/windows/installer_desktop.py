@@ -91,14 +91,28 @@ class WineDesktop:
                  enlarged, timeout=30)
         return " ".join(self.run("tesseract", enlarged, "stdout", timeout=60).stdout.split())
 
-    def branding_text(self, name):
-        """The branding line of the page in NAME.png, left above the buttons, light grey: OCR
-        reads it only cut out and with its contrast raised."""
+    def branding_text(self, name, branding, seconds=20):
+        """Waits until the page's branding line, left above the buttons in light grey, reads
+        branding; what OCR read last. The line is drawn after the page's own texts, so the
+        page's picture (NAME.png) is taken again until it shows. OCR reads the line only cut
+        out and with its contrast raised."""
+        shot = os.path.join(self.work, name + ".png")
         line = os.path.join(self.work, name + "-branding.png")
-        self.run("convert", os.path.join(self.work, name + ".png"), "-trim", "+repage", "-gravity",
-                 "southwest", "-crop", "60%x8%+0+35", "+repage", "-colorspace", "Gray", "-level",
-                 "50%,90%", "-resize", "300%", line, timeout=30)
-        return " ".join(self.run("tesseract", line, "stdout", timeout=60).stdout.split())
+        seen = ""
+
+        def shows():
+            nonlocal seen
+            self.run("convert", shot, "-trim", "+repage", "-gravity", "southwest", "-crop",
+                     "60%x8%+0+35", "+repage", "-colorspace", "Gray", "-level", "50%,90%",
+                     "-resize", "300%", line, timeout=30)
+            seen = " ".join(self.run("tesseract", line, "stdout", timeout=60).stdout.split())
+            if branding in seen:
+                return True
+            self.run("import", "-window", "root", shot, timeout=30)
+            return False
+
+        until(shows, seconds, pause=0.5)
+        return seen
 
     def wait_for_text(self, name, words, seconds=30):
         """Waits until the screen shows all of words (a page may show its text before its
