@@ -4,6 +4,8 @@
 #   VENTARION_TOOLKIT_EXTRAS  further folders of toolkit/ that the implementation builds in
 #   VENTARION_PLATFORM_TESTS  the file of tests/ with the tests only that platform has
 #   VENTARION_TEST_SETUP      a file of tests/ that provides GoogleTest itself, if any
+#   VENTARION_PACKAGING       the file of packaging/ with the platform's packages
+#   VENTARION_DESKTOP_FILES   whether the desktop entry, metainfo and icon theme are installed
 # and defines
 #   ventarion_platform_toolkit()         finds what the toolkit is built with
 #   ventarion_platform_program(target)   adds what the platform's program file holds besides

@@ -4,6 +4,9 @@ set(VENTARION_TOOLKIT qt)
 set(VENTARION_TOOLKIT_EXTRAS unix)
 set(VENTARION_PLATFORM_TESTS unix_tests.cmake)
 set(VENTARION_TEST_SETUP "")
+# The Debian package (debian/, built by dh) and the manual page; the desktop's own files.
+set(VENTARION_PACKAGING unix.cmake)
+set(VENTARION_DESKTOP_FILES ON)
 
 macro(ventarion_platform_toolkit)
     find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)

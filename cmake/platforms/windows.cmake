@@ -10,6 +10,10 @@ else()
     set(VENTARION_TEST_SETUP "")
 endif()
 
+# The installer, the ZIP and the MSI; Windows has no desktop entry or icon theme.
+set(VENTARION_PACKAGING windows/windows.cmake)
+set(VENTARION_DESKTOP_FILES OFF)
+
 # A Windows program sits at the top of its folder.
 set(CMAKE_INSTALL_BINDIR "." CACHE PATH "User executables")
 if(NOT MSVC)
