@@ -12,7 +12,9 @@ with or without a modifier, from a fixed seed. Each round starts with a click in
 entry box, where a 1024 x 768 screen at 96 dpi has it with the window centred: EXE is the
 program or the plain window (win32_window.c), which have their controls at the same places.
 A figure that grows round after round is memory that does not level off; the plain window
-under the same keys tells Wine's own growth from the program's.
+under the same keys tells Wine's own growth from the program's. Resident memory stays at its
+highest: a kind that follows one that grew shows growth only beyond that, so measure a kind
+on its own (--kinds) to compare it.
 """
 import argparse
 import os
