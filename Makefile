@@ -41,7 +41,7 @@ BENCH_PAIRS ?= 15
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps configure build run test bench verify deb screenshot clean windows \
-	windows-build bench-windows
+	windows-build bench-windows bench-windows-memory
 
 all: build
 
@@ -141,6 +141,16 @@ windows-build:
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/toolchain-mingw64.cmake $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# The Windows program's memory and the Wine server's under real keys, round by round, and the
+# same keys into the plain Win32 window with the program's manifest.
+WINDOWS_MEMORY_WORK := $(WINDOWS_DIR)/bench/wine_memory
+bench-windows-memory:
+	$(MAKE) windows-build CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
+	python3 bench/wine_memory.py $(WINDOWS_DIR)/bin/ventarion.exe tests/windows/wine-prefix.sh \
+		$(WINDOWS_MEMORY_WORK)/program
+	python3 bench/wine_memory.py $(WINDOWS_DIR)/bench/win32_window_v6.exe \
+		tests/windows/wine-prefix.sh $(WINDOWS_MEMORY_WORK)/plain
 
 # The Windows program's start-up under Wine against a plain Win32 window with the same
 # controls, in alternating pairs, and the size of the program file as shipped.
