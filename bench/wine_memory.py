@@ -15,6 +15,14 @@ A figure that grows round after round is memory that does not level off; the pla
 under the same keys tells Wine's own growth from the program's. Resident memory stays at its
 highest: a kind that follows one that grew shows growth only beyond that, so measure a kind
 on its own (--kinds) to compare it.
+
+The server also holds every key the program has not yet taken from its queue. When keys come
+faster than the program handles them (--delay 4 against picks that change four boxes' texts),
+the backlog grows round after round and so does the server's figure, by some 150-500 KiB a
+round, then drains: that is input waiting, not memory lost. Under Wine 8 a pick takes the
+program some 8-12 ms: pick grows at --delay 4 and 8 and stays flat at 12 and 20, and at 4 too
+when each round is followed by a pause long enough to drain it. Before taking a growing server
+figure for a leak, run the kind again with a longer --delay.
 """
 import argparse
 import os
