@@ -22,7 +22,7 @@ the backlog grows round after round and so does the server's figure, by some 150
 round, then drains: that is input waiting, not memory lost. Under Wine 8 a pick takes the
 program some 8-12 ms: pick grows at --delay 4 and 8 and stays flat at 12 and 20, and at 4 too
 when each round is followed by a pause long enough to drain it. Before taking a growing server
-figure for a leak, run the kind again with a longer --delay.
+figure for a leak, run the kind again with a longer --delay; the default, 20 ms, leaves none.
 """
 import argparse
 import os
@@ -127,7 +127,9 @@ def main():
     parser.add_argument("--per-round", type=int, default=1000, help="keys a round")
     parser.add_argument("--kinds", default=",".join(KINDS))
     parser.add_argument("--random", type=int, default=0)
-    parser.add_argument("--delay", type=int, default=4, help="ms between keys")
+    # 20 ms, 50 keys a second, is faster than anyone types and slower than a pick takes, so
+    # that no backlog of keys counts as memory.
+    parser.add_argument("--delay", type=int, default=20, help="ms between keys")
     parser.add_argument("exe")
     parser.add_argument("prefix_script")
     parser.add_argument("work")
