@@ -75,6 +75,14 @@ def canvas(size):
     return grid, rect
 
 
+def key_colours(row, column):
+    """A key's face and shadow colours: the clear key top right, the operators below it, the
+    digits grey; the same in every rendition."""
+    if column == 3:
+        return (11, 12) if row == 0 else (13, 14)
+    return 9, 10
+
+
 def draw():
     grid, rect = canvas(SIZE)
 
@@ -96,11 +104,7 @@ def draw():
         for column in range(4):
             x = 8 + column * 4 + (1 if column >= 2 else 0)
             y = 14 + row * 4
-            face, shadow = 9, 10
-            if row == 0 and column == 3:
-                face, shadow = 11, 12   # clear
-            elif column == 3:
-                face, shadow = 13, 14   # operators
+            face, shadow = key_colours(row, column)
             rect(x, y, x + 2, y + 1, face)
             rect(x, y + 2, x + 2, y + 2, shadow)
             rect(x + 3, y, x + 3, y + 2, shadow)
@@ -123,11 +127,7 @@ def draw_small():
     for row in range(4):
         for column in range(4):
             x, y = 4 + column * 2, 6 + row * 2
-            face, shadow = 9, 10
-            if row == 0 and column == 3:
-                face, shadow = 11, 12   # clear
-            elif column == 3:
-                face, shadow = 13, 14   # operators
+            face, shadow = key_colours(row, column)
             grid[y][x] = face
             grid[y + 1][x + 1] = shadow
     return grid
@@ -156,11 +156,7 @@ def draw_large():
         for column in range(4):
             x = 12 + column * 6 + (1 if column >= 2 else 0)
             y = 20 + row * 6
-            face, shadow = 9, 10
-            if row == 0 and column == 3:
-                face, shadow = 11, 12   # clear
-            elif column == 3:
-                face, shadow = 13, 14   # operators
+            face, shadow = key_colours(row, column)
             rect(x, y, x + 4, y + 2, face)
             rect(x, y + 3, x + 4, y + 3, shadow)
             rect(x + 5, y, x + 5, y + 3, shadow)
