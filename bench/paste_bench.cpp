@@ -8,6 +8,8 @@
 //
 // With a LAUNCHER (wine), both are started through it. Run it on a display without a window
 // manager (where Wine maps its windows override-redirect); the keys go through xdotool.
+#include "bench/spawn.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -40,19 +42,6 @@ double msSince(Clock::time_point start, Clock::time_point end)
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-pid_t spawn(const char* launcher, const char* program)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (launcher)
-            execlp(launcher, launcher, program, static_cast<char*>(nullptr));
-        else
-            execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
 void stop(pid_t pid)
 {
     kill(pid, SIGKILL);
@@ -77,7 +66,7 @@ public:
     double pasteOnce(const char* launcher, const char* program, const std::string& text)
     {
         m_text = &text;
-        const pid_t pid = spawn(launcher, program);
+        const pid_t pid = bench::spawn(launcher, program);
         const Window window = mappedWindow(Clock::now() + std::chrono::seconds(30));
         double longest = -1;
         if (window) {

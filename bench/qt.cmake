@@ -3,7 +3,7 @@
 find_package(X11 REQUIRED)
 find_package(benchmark REQUIRED)
 
-add_executable(startup_bench startup_bench.cpp)
+add_executable(startup_bench startup_bench.cpp spawn.h)
 target_link_libraries(startup_bench PRIVATE X11::X11 X11::Xdamage)
 ventarion_warnings(startup_bench)
 
@@ -21,9 +21,12 @@ target_link_libraries(qt_window PRIVATE Qt6::Widgets)
 ventarion_warnings(qt_window)
 
 # A long paste against a plain line edit, measured by the window's answers to _NET_WM_PING.
-add_executable(paste_bench paste_bench.cpp)
+add_executable(paste_bench paste_bench.cpp spawn.h)
 target_link_libraries(paste_bench PRIVATE X11::X11)
 ventarion_warnings(paste_bench)
+# Both start the programs they measure alike (spawn.h).
+target_include_directories(startup_bench PRIVATE ${PROJECT_SOURCE_DIR})
+target_include_directories(paste_bench PRIVATE ${PROJECT_SOURCE_DIR})
 qt_add_executable(plain_box plain_box.cpp)
 target_link_libraries(plain_box PRIVATE Qt6::Widgets)
 ventarion_warnings(plain_box)

@@ -9,6 +9,8 @@
 // The first frame is the first XDamage report on a mapped top-level window of at least
 // 64 x 64 pixels; top-level windows are watched from their creation on, so no drawing is
 // missed. Run it on a display without a window manager (xvfb-run).
+#include "bench/spawn.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -74,15 +76,7 @@ public:
     {
         drain();
         const auto start = Clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (launcher)
-                execlp(launcher, launcher, program, static_cast<char*>(nullptr));
-            else
-                execl(program, program, static_cast<char*>(nullptr));
-            std::perror(launcher ? launcher : program);
-            _exit(127);
-        }
+        const pid_t pid = bench::spawn(launcher, program);
 
         std::map<Window, Damage> watched;
         Sample sample;
