@@ -44,7 +44,7 @@ if(FOLDER)
         if(step STREQUAL "configure")
             set(command "${CMAKE_COMMAND}" -S "${copy}" -B "${build}" -G Ninja -Wno-dev
                 "-DCMAKE_TOOLCHAIN_FILE=${copy}/packaging/windows/toolchain-mingw64.cmake"
-                -DVENTARION_BUILD_TESTS=OFF)
+                -DBUILD_TESTING=OFF)
         elseif(step STREQUAL "build")
             set(command "${CMAKE_COMMAND}" --build "${build}" --target ventarion -j ${JOBS})
         else()
