@@ -90,8 +90,9 @@ inline constexpr int kTextBoxCapacity = 1024;
 // A single-line text box, holding up to kTextBoxCapacity characters.
 class TextBox : public Control {
 public:
-    // Receives each typed character's code (a signed 16-bit value, backspace as 8, Strg with a
-    // letter as 1 to 26) and may replace it; 0 discards the character.
+    // Receives each typed character's code (a signed 16-bit value, backspace as 8, Enter and the
+    // keypad's Enter as 13, Strg with a letter as 1 to 26) and may replace it; 0 discards the
+    // character. Enter never reaches the box, whatever the handler does.
     using KeyPressHandler = std::function<void(std::int16_t& KeyAscii)>;
 
     using Control::Control;
@@ -108,6 +109,9 @@ public:
     // writes on it; 0 leaves the key as the layout has it.
     void setKeypadDecimalCode(std::int16_t code);
 
+    // A right click on a disabled box opens a small menu with "Kopieren", which puts the box's
+    // whole text on the clipboard.
+
     // Makes this the window's focus with its whole text selected, as Tab leaves a box, so
     // that the first key typed replaces the text.
     void focusWithTextSelected();
@@ -122,6 +126,11 @@ public:
     // Runs on a click, and on Space or Enter while the button has the focus. The button is
     // never the window's default or cancel button.
     void setClickHandler(ClickHandler handler);
+
+    // Strg+C and Strg+Einfg while the button has the focus put the box's whole text on the
+    // clipboard: the result of the button's row, which the user cannot select in its
+    // disabled box.
+    void setCopySource(const TextBox& box);
 };
 
 // A drop-down combo box with an editable text part over its list.

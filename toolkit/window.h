@@ -64,9 +64,10 @@ public:
     void close();
 
     // Tells a screen reader the text as news of the control that has the focus, which takes
-    // it as its description: screen readers speak a change of the focused control's
-    // description, where they would not speak a change of a box without the focus. Nothing
-    // happens where none of the window's controls has the focus.
+    // it as its description for as long as it keeps the focus: screen readers speak a change
+    // of the focused control's description, where they would not speak a change of a box
+    // without the focus. Once the focus leaves the control, its own description is back.
+    // Nothing happens where none of the window's controls has the focus.
     void announce(std::string_view text);
 
     Native& native() const noexcept { return *m_native; }

@@ -27,6 +27,11 @@ enum class Key {
     Space,
     // The decimal key of the numeric keypad, as a keyboard layout writes it.
     KeypadDecimal,
+    // The keypad's Enter.
+    KeypadEnter,
+    // Strg+C and Strg+Einfg.
+    CtrlC,
+    CtrlInsert,
 };
 
 // A message box as the user saw it. The prompt's lines are joined by "\n".
@@ -72,6 +77,12 @@ public:
     // named text box with Umschalt+Einfg, over its whole text.
     virtual void paste(std::string_view control, std::string_view text) = 0;
 
+    // Right-clicks the named text box and chooses "Kopieren" from the menu that opens; false
+    // when no menu with that item opened.
+    virtual bool copyByContextMenu(std::string_view control) = 0;
+    // The text on the clipboard, as another program would paste it; empty when it holds none.
+    virtual std::string clipboardText() = 0;
+
     // What the control shows: a text box's text, the text part of the fan list.
     virtual std::string text(std::string_view control) = 0;
     // The control that has the keyboard focus, by name; empty where none of the window's has.
@@ -86,6 +97,9 @@ public:
     // Answers the next message box with OK, waiting a few seconds for it to show, and tells
     // what it showed; nothing if none came up.
     virtual std::optional<MessageSeen> answerMessage() = 0;
+    // Presses Strg+C in the message box that is up, waiting a few seconds for it to show, and
+    // leaves the box up; false if none came up.
+    virtual bool copyMessage() = 0;
     // Whether a message box came up that answerMessage() has not answered yet.
     virtual bool messageWaiting() = 0;
 };

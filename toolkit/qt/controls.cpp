@@ -93,6 +93,11 @@ void CommandButton::setClickHandler(ClickHandler handler)
     native().as<qt::CommandButton>().setClickHandler(std::move(handler));
 }
 
+void CommandButton::setCopySource(const TextBox&)
+{
+    // Not offered yet on this toolkit.
+}
+
 void ComboBox::insertItem(int position, std::string_view text)
 {
     auto& box = native().as<qt::ComboBox>();

@@ -393,6 +393,11 @@ void CommandButton::setClickHandler(ClickHandler handler)
     native().click = std::move(handler);
 }
 
+void CommandButton::setCopySource(const TextBox&)
+{
+    // Not offered yet on this toolkit.
+}
+
 void ComboBox::insertItem(int position, std::string_view text)
 {
     SendMessageW(native().hwnd, CB_INSERTSTRING, static_cast<WPARAM>(position),

@@ -71,6 +71,15 @@ Qt::Key qtKey(Key key, Qt::KeyboardModifiers& modifiers)
         // As German keyboard layouts write it.
         modifiers = Qt::KeypadModifier;
         return Qt::Key_Comma;
+    case Key::KeypadEnter:
+        modifiers = Qt::KeypadModifier;
+        return Qt::Key_Enter;
+    case Key::CtrlC:
+        modifiers = Qt::ControlModifier;
+        return Qt::Key_C;
+    case Key::CtrlInsert:
+        modifiers = Qt::ControlModifier;
+        return Qt::Key_Insert;
     }
     return Qt::Key_unknown;
 }
@@ -229,6 +238,11 @@ public:
     }
 
     bool messageWaiting() override { return !m_messages.empty(); }
+
+    // Not driven yet on this toolkit.
+    bool copyByContextMenu(std::string_view) override { return false; }
+    std::string clipboardText() override { return {}; }
+    bool copyMessage() override { return false; }
 
 private:
     template <typename T> T* find(std::string_view name)

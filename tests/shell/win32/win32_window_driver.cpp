@@ -335,7 +335,32 @@ void Win32WindowDriver::press(Key pressed)
         // Whatever the keyboard layout writes on it: nothing, or a point.
         key(VK_DECIMAL);
         break;
+    case Key::KeypadEnter:
+        key(VK_RETURN);
+        break;
+    case Key::CtrlC:
+        key('C', {VK_CONTROL});
+        break;
+    case Key::CtrlInsert:
+        key(VK_INSERT, {VK_CONTROL});
+        break;
     }
+}
+
+// Not driven yet on this toolkit.
+bool Win32WindowDriver::copyByContextMenu(std::string_view)
+{
+    return false;
+}
+
+std::string Win32WindowDriver::clipboardText()
+{
+    return {};
+}
+
+bool Win32WindowDriver::copyMessage()
+{
+    return false;
 }
 
 void Win32WindowDriver::click(std::string_view name)

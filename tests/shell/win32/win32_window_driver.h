@@ -36,6 +36,9 @@ public:
     TextDrawn drawn(std::string_view control) override;
     std::optional<MessageSeen> answerMessage() override;
     bool messageWaiting() override;
+    bool copyByContextMenu(std::string_view control) override;
+    std::string clipboardText() override;
+    bool copyMessage() override;
 
     toolkit::Window::Native& window() const;
     HWND control(std::string_view name) const;
