@@ -119,20 +119,65 @@ void showEditMenu(HWND edit, LPARAM at)
     }
 }
 
+// Enter and the keypad's Enter as the key-press handler's 13; neither reaches the box, whatever
+// the handler makes of it.
+void enterPressed(Control::Native& box)
+{
+    if (!box.keyPress)
+        return;
+    std::int16_t code = 13;
+    win32::runGuarded([&] { box.keyPress(code); });
+}
+
+// A disabled box's menu: it cannot be selected, so "Kopieren" copies its whole text.
+void showCopyMenu(HWND edit, LPARAM at)
+{
+    enum : UINT { kCopy = 1 };
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    AppendMenuW(menu, MF_STRING, kCopy, wide(common::kEditMenu.copy).c_str());
+    const POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    HWND owner = GetAncestor(edit, GA_ROOT);
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, owner, nullptr));
+    DestroyMenu(menu);
+    if (chosen == kCopy)
+        win32::copyToClipboard(owner, win32::windowText(edit));
+}
+
 LRESULT CALLBACK textBoxProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                              DWORD_PTR data)
 {
     auto& box = *reinterpret_cast<Control::Native*>(data);
     switch (message) {
+    case WM_GETDLGCODE: {
+        // Enter is the box's own, not the dialog manager's.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const LRESULT code = DefSubclassProc(edit, message, wParam, lParam);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            return code | DLGC_WANTMESSAGE;
+        return code;
+    }
     case WM_CHAR:
+        if (wParam == L'\r') {
+            enterPressed(box);
+            return 0;
+        }
         return typed(box, edit, wParam, lParam);
     case WM_PASTE:
         win32::pasteWithDeadline(edit);
         return 0;
     case WM_CONTEXTMENU:
-        showEditMenu(edit, lParam);
+        if (IsWindowEnabled(edit))
+            showEditMenu(edit, lParam);
+        else if (lParam != -1)
+            showCopyMenu(edit, lParam);
         return 0;
     case WM_KEYDOWN:
+        if (wParam == VK_RETURN)
+            return 0; // its character follows
+
         // Umschalt+Einfg pastes without a WM_PASTE.
         if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
             win32::pasteWithDeadline(edit);
@@ -178,6 +223,30 @@ LRESULT CALLBACK textPartProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_NCDESTROY)
         RemoveWindowSubclass(edit, textPartProc, kTextPartSubclass);
     return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+constexpr UINT_PTR kButtonSubclass = 4;
+
+bool copyKey(WPARAM key)
+{
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool others = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0;
+    return control && !others && (key == 'C' || key == VK_INSERT);
+}
+
+// A command button copies the result of its row with Strg+C and Strg+Einfg.
+LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR data)
+{
+    const auto& native = *reinterpret_cast<const Control::Native*>(data);
+    if (message == WM_KEYDOWN && native.copySource && copyKey(wParam)) {
+        win32::copyToClipboard(native.window.hwnd,
+                               win32::windowText(native.copySource->native().hwnd));
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(button, buttonProc, kButtonSubclass);
+    return DefSubclassProc(button, message, wParam, lParam);
 }
 
 HWND focusTarget(const Control::Native& native)
@@ -308,6 +377,9 @@ Control::Control(std::string name, std::unique_ptr<Native> native)
     if (m_native->kind == ControlKind::TextBox)
         SetWindowSubclass(m_native->hwnd, textBoxProc, kTextBoxSubclass,
                           reinterpret_cast<DWORD_PTR>(m_native.get()));
+    if (m_native->kind == ControlKind::CommandButton)
+        SetWindowSubclass(m_native->hwnd, buttonProc, kButtonSubclass,
+                          reinterpret_cast<DWORD_PTR>(m_native.get()));
     if (m_native->edit)
         SetWindowSubclass(m_native->edit, textPartProc, kTextPartSubclass, 0);
 }
@@ -393,9 +465,9 @@ void CommandButton::setClickHandler(ClickHandler handler)
     native().click = std::move(handler);
 }
 
-void CommandButton::setCopySource(const TextBox&)
+void CommandButton::setCopySource(const TextBox& box)
 {
-    // Not offered yet on this toolkit.
+    native().copySource = &box;
 }
 
 void ComboBox::insertItem(int position, std::string_view text)

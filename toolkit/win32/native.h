@@ -53,6 +53,10 @@ inline constexpr IID kAccessibleId = {
 // What a screen reader says of a window: set through the window's own accessible object (see
 // accessibility.cpp).
 void setAccessibleText(HWND window, bool description, std::wstring text);
+// Says the text as the description of `told`, with the change event that screen readers
+// speak, also where it is the same text again, until the focus leaves `focused`; then `told`
+// says its own description again.
+void announceAccessibly(HWND told, HWND focused, std::wstring text);
 
 // Tests answer the message boxes here: the watcher gets each box once it is up and waiting
 // for the user, from within the box's own message loop. An empty watcher watches nothing.
@@ -83,6 +87,8 @@ public:
     int typingMaxLength = 0;
     std::int16_t keypadDecimalCode = 0;
     std::function<void()> click;
+    // The box whose text a button copies.
+    const TextBox* copySource = nullptr;
     // What of the typing passes the key-press handler and the typing limit.
     common::TypingFilter typing;
     // A combo box's pick is being handled; the notifications that follow it pick nothing.

@@ -329,6 +329,19 @@ LRESULT Window::Native::handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_CONTEXTMENU: {
+        // A disabled control gets no mouse input: its right click comes to the window.
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (lParam == -1 || reinterpret_cast<HWND>(wParam) != hwnd)
+            break;
+        ScreenToClient(hwnd, &at);
+        HWND child = ChildWindowFromPointEx(hwnd, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        Control* control = child && child != hwnd ? controlOf(child) : nullptr;
+        if (!control || IsWindowEnabled(child))
+            break;
+        SendMessageW(child, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(child), lParam);
+        return 0;
+    }
     case kPickSettled:
         if (Control* control = controlOf(reinterpret_cast<HWND>(lParam)))
             control->native().pickPending = false;
@@ -363,9 +376,12 @@ LRESULT Window::Native::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (--windowCount == 0)
             PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
+        // The last message the window gets: Windows still frees its parts with it.
+        const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         hwnd = nullptr;
-        break;
+        return result;
+    }
     default:
         break;
     }
@@ -546,12 +562,9 @@ void Window::announce(std::string_view text)
     HWND whole = nullptr;
     if (Control* control = m_native->controlOf(focused); control && control->native().edit)
         whole = control->native().hwnd;
-    for (HWND told : {focused, whole}) {
-        if (!told)
-            continue;
-        win32::setAccessibleText(told, true, said);
-        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, told, OBJID_CLIENT, CHILDID_SELF);
-    }
+    for (HWND told : {focused, whole})
+        if (told)
+            win32::announceAccessibly(told, focused, said);
 }
 
 } // namespace toolkit

@@ -1,7 +1,8 @@
 // What only the Win32 window has, beside the behaviour that both toolkits share
 // (frm_main_behaviour_test.cpp): the fan list's text part as a screen reader finds it, the
 // installer's mutex, a change of DPI, a paste of several lines and one from a clipboard
-// owner that never answers, and the entry boxes' edit menu.
+// owner that never answers, the entry boxes' edit menu, Enter in an entry box, copying a
+// result and the About box, and a control's own description once the focus left it.
 #include "tests/shell/win32/win32_window_driver.h"
 #include "toolkit/common/paste.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -450,6 +453,117 @@ TEST_F(Win32Window, LongPasteKeepsTheFontAndTheWindowAnswering)
     EXPECT_EQ(GetWindowTextLengthW(box), toolkit::kTextBoxCapacity)
         << "the box holds as much of the paste as it can";
     EXPECT_LE(waited, 1000u) << "the window answered again after " << waited << " ms";
+}
+
+} // namespace
+
+namespace {
+
+template <typename Kind>
+Kind& controlNamed(testsupport::Win32WindowDriver& driver, std::string_view name)
+{
+    for (const auto& control : driver.window().controls)
+        if (control->name() == name)
+            if (auto* kind = dynamic_cast<Kind*>(control.get()))
+                return *kind;
+    throw std::invalid_argument("no control " + std::string(name));
+}
+
+TEST_F(Win32Window, EnterReachesTheKeyPressHandlerAndNeverTheBox)
+{
+    std::vector<int> codes;
+    controlNamed<toolkit::TextBox>(driver, "txtCFM").setKeyPressHandler([&](std::int16_t& code) {
+        codes.push_back(code); // 13 passed on as it came, and still kept out of the box
+    });
+    struct Case {
+        const char* name;
+        bool extended;
+    };
+    for (const Case& tried : {Case{"Enter", false}, Case{"the keypad's Enter", true}}) {
+        driver.type("txtCFM", "\b");
+        codes.clear();
+        driver.key(VK_RETURN, {}, tried.extended);
+        EXPECT_EQ(codes, std::vector<int>{13}) << tried.name << ": the codes the handler saw";
+        EXPECT_EQ(driver.text("txtCFM"), "") << tried.name << " reached the box";
+        EXPECT_EQ(driver.focus(), "txtCFM") << tried.name << " moved the focus";
+        EXPECT_FALSE(driver.messageWaiting()) << tried.name;
+    }
+}
+
+TEST_F(Win32Window, ResultCopiesByItsMenuAndItsButtonsKeys)
+{
+    auto& button = controlNamed<toolkit::CommandButton>(driver, "cmdCFM");
+    button.setCopySource(controlNamed<toolkit::TextBox>(driver, "txtCFM2"));
+    driver.type("txtCFM", "100");
+    driver.click("cmdCFM");
+    ASSERT_EQ(driver.text("txtCFM2"), "170");
+    struct Case {
+        const char* how;
+        std::function<bool()> copy;
+    };
+    const Case cases[] = {
+        {"Kopieren in the result box's menu", [&] { return driver.copyByContextMenu("txtCFM2"); }},
+        {"Strg+C on Berechne",
+         [&] {
+             SetFocus(driver.control("cmdCFM"));
+             driver.key('C', {VK_CONTROL});
+             return true;
+         }},
+        {"Strg+Einfg on Berechne",
+         [&] {
+             SetFocus(driver.control("cmdCFM"));
+             driver.key(VK_INSERT, {VK_CONTROL});
+             return true;
+         }},
+    };
+    for (const Case& tried : cases) {
+        ASSERT_TRUE(testsupport::putOnClipboard(L"vorher"));
+        EXPECT_TRUE(tried.copy()) << tried.how << ": no menu with \"Kopieren\" opened";
+        EXPECT_EQ(driver.clipboardText(), "170") << tried.how;
+    }
+    // Strg+C in an entry box stays the filter's: nothing is copied.
+    ASSERT_TRUE(testsupport::putOnClipboard(L"vorher"));
+    driver.type("txtCFM", "12");
+    SendMessageW(driver.control("txtCFM"), EM_SETSEL, 0, -1);
+    driver.key('C', {VK_CONTROL});
+    EXPECT_EQ(driver.clipboardText(), "vorher") << "Strg+C in txtCFM";
+}
+
+TEST_F(Win32Window, AboutBoxCopiesItsTextAsWindowsOwnMessageBox)
+{
+    ASSERT_TRUE(testsupport::putOnClipboard(L"vorher"));
+    driver.click("cmdAbout");
+    ASSERT_TRUE(driver.copyMessage()) << "no About box came up";
+    const std::string copied = driver.clipboardText();
+    const auto seen = driver.answerMessage();
+    ASSERT_TRUE(seen.has_value());
+    for (const char* part : {"About", VENTARION_COMPANY, "Autor: ", "Homepage: "})
+        EXPECT_NE(copied.find(part), std::string::npos)
+            << "expected \"" << part << "\" in the copied text, saw \"" << copied << "\"";
+}
+
+TEST_F(Win32Window, ControlsSayTheirOwnDescriptionOnceTheFocusLeft)
+{
+    driver.type("txtCFM", "100");
+    driver.press(testsupport::Key::Tab);
+    driver.press(testsupport::Key::Tab);
+    ASSERT_EQ(driver.focus(), "cmdCFM");
+    driver.key(VK_SPACE);
+    EXPECT_EQ(driver.accessibleDescription("cmdCFM"), "170 m³/h") << "while it has the focus";
+    driver.press(testsupport::Key::Tab);
+    EXPECT_EQ(driver.accessibleDescription("cmdCFM"), "Rechnet die CFM-Eingabe in m³/h um")
+        << "after the focus left it";
+
+    driver.pickFan("Papst Lüfter 8412/12 80mm");
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(driver.control("cmbLüfter"), &parts));
+    ASSERT_EQ(GetFocus(), parts.hwndItem);
+    EXPECT_EQ(testsupport::accessibleText(parts.hwndItem, true), "70 m³/h, 41 CFM");
+    driver.press(testsupport::Key::ShiftTab);
+    const std::string own = "Wählt einen Lüfter und rechnet seine Herstellerangaben um";
+    EXPECT_EQ(testsupport::accessibleText(parts.hwndItem, true), own) << "the text part";
+    EXPECT_EQ(driver.accessibleDescription("cmbLüfter"), own) << "the list";
 }
 
 } // namespace
