@@ -268,17 +268,43 @@ RECT Control::Native::placeFor(HFONT own, const std::wstring& caption) const
     const int left = win32::twipsToPixels(place.left, dpi);
     const int top = win32::twipsToPixels(place.top, dpi);
     if (kind == ControlKind::Label && sizing == LabelSizing::AutoSize) {
-        // As large as the caption, from the given corner.
+        // As large as the caption, from the given corner: its advances and the pixels its
+        // glyphs set, whichever reach further.
         HDC dc = window.measuring();
         HGDIOBJ before = SelectObject(dc, own);
         RECT needed{0, 0, 0, 0};
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &needed,
-                  DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS);
+                  DT_CALCRECT | labelFormat());
         SelectObject(dc, before);
-        return {left, top, left + needed.right + 1, top + needed.bottom};
+        const RECT ink = win32::drawnInk(own, caption, labelFormat(), needed.right, needed.bottom);
+        return {left, top, left + std::max<LONG>(needed.right + 1, ink.right),
+                top + std::max(needed.bottom, ink.bottom)};
     }
     return {left, top, left + win32::twipsToPixels(place.width, dpi),
             top + win32::twipsToPixels(place.height, dpi)};
+}
+
+UINT Control::Native::labelFormat() const
+{
+    // As a STATIC window of the label's style draws its text.
+    return DT_LEFT | DT_EXPANDTABS | (sizing == LabelSizing::WrapInBox ? DT_WORDBREAK : 0);
+}
+
+HFONT Control::Native::ownFont()
+{
+    if (kind != ControlKind::Label || sizing != LabelSizing::WrapInBox)
+        return window.fontFor(font, font.pointSize);
+    // A label that wraps in its box: in its own font where its lines, as drawn, stay in the
+    // box, else at the largest size at which they do.
+    const std::wstring caption = win32::windowText(hwnd);
+    const int width = win32::twipsToPixels(place.width, window.dpi);
+    const int height = win32::twipsToPixels(place.height, window.dpi);
+    const auto fits = [&](double size) {
+        const RECT ink =
+            win32::drawnInk(window.fontFor(font, size), caption, labelFormat(), width, height);
+        return ink.left >= 0 && ink.top >= 0 && ink.right <= width && ink.bottom <= height;
+    };
+    return window.fontFor(font, common::fittedPointSize(font.pointSize, fits));
 }
 
 void Control::Native::takeFont()
@@ -288,15 +314,14 @@ void Control::Native::takeFont()
         layOut();
         return;
     }
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.fontFor(font, font.pointSize)),
-                 FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ownFont()), FALSE);
     if (kind == ControlKind::TextBox)
         fittedPointSize = font.pointSize; // it is empty
 }
 
 void Control::Native::layOut()
 {
-    HFONT own = window.fontFor(font, font.pointSize);
+    HFONT own = ownFont();
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
     const bool autoSized = kind == ControlKind::Label && sizing == LabelSizing::AutoSize;
     const RECT rect = placeFor(own, autoSized ? win32::windowText(hwnd) : std::wstring());

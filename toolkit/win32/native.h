@@ -42,6 +42,11 @@ void runGuarded(const std::function<void()>& handler);
 UINT dpiOf(HWND window);
 int twipsToPixels(int twips, UINT dpi);
 
+// The pixels that DrawTextW sets when it draws the text in the font and format given, in a
+// box of this size: the smallest rectangle around them, from the box's corner, which may
+// reach beyond the box; empty where nothing is drawn.
+RECT drawnInk(HFONT font, const std::wstring& text, UINT format, int width, int height);
+
 // Moves and sizes a window where it is not already at that place: each move costs messages.
 void placeWindow(HWND window, const RECT& place, UINT flags = SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -103,6 +108,10 @@ public:
     RECT placeFor(HFONT own, const std::wstring& caption) const;
     // Places the control and gives it its font at the window's DPI.
     void layOut();
+    // The font the control draws in at the window's DPI (a wrapped label's as large as fits).
+    HFONT ownFont();
+    // The DrawTextW format that a label's STATIC window draws its caption in.
+    UINT labelFormat() const;
     // Gives a control just made at its place its font.
     void takeFont();
     // A text box's text in its own font where it fits, else at the largest size that does.

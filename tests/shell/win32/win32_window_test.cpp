@@ -542,6 +542,73 @@ TEST_F(Win32Window, AboutBoxCopiesItsTextAsWindowsOwnMessageBox)
             << "expected \"" << part << "\" in the copied text, saw \"" << copied << "\"";
 }
 
+// Where the label's caption sets pixels when drawn, unclipped, as its STATIC window draws it:
+// with its font, in its client area, wrapped where its style wraps.
+RECT captionInk(HWND label)
+{
+    RECT client;
+    GetClientRect(label, &client);
+    const int margin = 64;
+    const int width = client.right + 2 * margin;
+    const int height = client.bottom + 2 * margin;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ before = SelectObject(dc, canvas);
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    std::fill_n(static_cast<DWORD*>(bits), static_cast<std::size_t>(width) * height, 0xffffffu);
+    const bool wraps = (GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT;
+    const std::wstring caption = toolkit::win32::windowText(label);
+    RECT box{margin, margin, margin + client.right, margin + client.bottom};
+    DrawTextW(dc, caption.c_str(), -1, &box,
+              DT_LEFT | DT_EXPANDTABS | DT_NOCLIP | (wraps ? DT_WORDBREAK : 0));
+    GdiFlush();
+    RECT ink{width, height, 0, 0};
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixel[static_cast<std::size_t>(y) * width + x] & 0xffffff) != 0xffffff)
+                ink = {std::min<LONG>(ink.left, x - margin), std::min<LONG>(ink.top, y - margin),
+                       std::max<LONG>(ink.right, x + 1 - margin),
+                       std::max<LONG>(ink.bottom, y + 1 - margin)};
+    SelectObject(dc, font);
+    SelectObject(dc, before);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return ink;
+}
+
+TEST_F(Win32Window, EveryLabelIsDrawnWholeAtEveryScale)
+{
+    HWND window = driver.window().hwnd;
+    for (const UINT dpi : {96u, 120u, 144u, 168u, 192u}) {
+        RECT frame;
+        GetWindowRect(window, &frame);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        driver.settle();
+        for (const auto& control : driver.window().controls) {
+            if (control->native().kind != toolkit::ControlKind::Label)
+                continue;
+            HWND label = control->native().hwnd;
+            RECT client;
+            GetClientRect(label, &client);
+            const RECT ink = captionInk(label);
+            EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right <= client.right &&
+                        ink.bottom <= client.bottom)
+                << control->name() << " at " << dpi << " dpi: its caption drawn from (" << ink.left
+                << ", " << ink.top << ") to (" << ink.right << ", " << ink.bottom
+                << "), its window " << client.right << " x " << client.bottom;
+        }
+    }
+}
+
 TEST_F(Win32Window, ControlsSayTheirOwnDescriptionOnceTheFocusLeft)
 {
     driver.type("txtCFM", "100");
