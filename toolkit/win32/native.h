@@ -4,6 +4,7 @@
 // tests include this; the program's window does not.
 
 #include "toolkit/application.h"
+#include "toolkit/common/place.h"
 #include "toolkit/common/typing.h"
 #include "toolkit/controls.h"
 #include "toolkit/window.h"
@@ -40,7 +41,10 @@ void runGuarded(const std::function<void()>& handler);
 
 // The dots per inch of a window's monitor, or of the system where Windows cannot tell.
 UINT dpiOf(HWND window);
-int twipsToPixels(int twips, UINT dpi);
+inline int twipsToPixels(int twips, UINT dpi)
+{
+    return common::twipsToPixels(twips, static_cast<int>(dpi));
+}
 
 // The pixels that DrawTextW sets when it draws the text in the font and format given, in a
 // box of this size: the smallest rectangle around them, from the box's corner, which may

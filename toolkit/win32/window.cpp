@@ -101,16 +101,17 @@ HWND createChild(Control::Native& control, const wchar_t* windowClass, const std
     return child;
 }
 
-// Where a window of this size stands in the middle of a screen's free area, or at its left or
-// top edge where the window is larger, so that the title bar and the menu bar stay within reach.
+// Where a window of this size stands in a screen's free area (common::centredFrame).
 POINT centredIn(HMONITOR screen, int outerWidth, int outerHeight)
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(screen, &monitor);
     const RECT& area = monitor.rcWork;
-    return {area.left + std::max(0L, (area.right - area.left - outerWidth) / 2),
-            area.top + std::max(0L, (area.bottom - area.top - outerHeight) / 2)};
+    const common::Point corner =
+        common::centredFrame(outerWidth, outerHeight,
+                             {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    return {corner.x, corner.y};
 }
 
 } // namespace
