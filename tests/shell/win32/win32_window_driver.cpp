@@ -412,13 +412,7 @@ std::string Win32WindowDriver::clipboardText()
 
 bool Win32WindowDriver::copyMessage()
 {
-    const auto deadline = GetTickCount64() + kBoxWait;
-    HWND box = nullptr;
-    while (!(box = popups().box) && GetTickCount64() < deadline) {
-        settle();
-        Sleep(10);
-    }
-    if (!box)
+    if (!waitForBox())
         return false;
     // Strg+C where the box has its focus, as a person presses it.
     key('C', {VK_CONTROL});
@@ -521,7 +515,7 @@ std::string Win32WindowDriver::focus()
     return {};
 }
 
-std::optional<MessageSeen> Win32WindowDriver::answerMessage()
+HWND Win32WindowDriver::waitForBox()
 {
     const auto deadline = GetTickCount64() + kBoxWait;
     HWND box = nullptr;
@@ -529,6 +523,12 @@ std::optional<MessageSeen> Win32WindowDriver::answerMessage()
         settle();
         Sleep(10);
     }
+    return box;
+}
+
+std::optional<MessageSeen> Win32WindowDriver::answerMessage()
+{
+    HWND box = waitForBox();
     if (!box)
         return std::nullopt;
     MessageSeen seen;

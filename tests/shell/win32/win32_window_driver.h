@@ -56,6 +56,8 @@ private:
     void clickAt(HWND target, int x, int y);
     void clickControl(HWND target);
     void typeCharacter(wchar_t character);
+    // The message box that is up, waiting a few seconds for one; null if none came up.
+    HWND waitForBox();
     void closeWindow();
 
     std::unique_ptr<shell::frmMain> m_form;

@@ -594,7 +594,7 @@ TEST_F(Win32Window, EveryLabelIsDrawnWholeAtEveryScale)
         SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
         driver.settle();
         for (const auto& control : driver.window().controls) {
-            if (control->native().kind != toolkit::ControlKind::Label)
+            if (!dynamic_cast<const toolkit::Label*>(control.get()))
                 continue;
             HWND label = control->native().hwnd;
             RECT client;
