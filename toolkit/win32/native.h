@@ -5,7 +5,6 @@
 
 #include "toolkit/application.h"
 #include "toolkit/common/place.h"
-#include "toolkit/common/typing.h"
 #include "toolkit/controls.h"
 #include "toolkit/window.h"
 
