@@ -531,15 +531,29 @@ TEST_F(Win32Window, ResultCopiesByItsMenuAndItsButtonsKeys)
 
 TEST_F(Win32Window, AboutBoxCopiesItsTextAsWindowsOwnMessageBox)
 {
-    ASSERT_TRUE(testsupport::putOnClipboard(L"vorher"));
-    driver.click("cmdAbout");
-    ASSERT_TRUE(driver.copyMessage()) << "no About box came up";
-    const std::string copied = driver.clipboardText();
-    const auto seen = driver.answerMessage();
-    ASSERT_TRUE(seen.has_value());
-    for (const char* part : {"About", VENTARION_COMPANY, "Autor: ", "Homepage: "})
-        EXPECT_NE(copied.find(part), std::string::npos)
-            << "expected \"" << part << "\" in the copied text, saw \"" << copied << "\"";
+    // Title, text and buttons between rules, as Windows' own message boxes copy them.
+    const std::string rule = "---------------------------\r\n";
+    const std::string expected = rule + "About\r\n" + rule +
+                                 VENTARION_COMPANY "\r\nAutor: " VENTARION_AUTHOR
+                                                   "\r\nE-Mail: " VENTARION_EMAIL
+                                                   "\r\nHomepage: " VENTARION_HOMEPAGE "\r\n" +
+                                 rule + "OK   \r\n" + rule;
+    struct Case {
+        const char* keys;
+        UINT key;
+    };
+    for (const Case& tried : {Case{"Strg+C", 'C'}, Case{"Strg+Einfg", VK_INSERT}}) {
+        ASSERT_TRUE(testsupport::putOnClipboard(L"vorher"));
+        driver.click("cmdAbout");
+        if (tried.key == 'C') {
+            ASSERT_TRUE(driver.copyMessage()) << "no About box came up";
+        } else {
+            ASSERT_TRUE(driver.messageWaiting()) << "no About box came up";
+            driver.key(tried.key, {VK_CONTROL});
+        }
+        EXPECT_EQ(driver.clipboardText(), expected) << tried.keys << " in the About box";
+        EXPECT_TRUE(driver.answerMessage().has_value()) << tried.keys << " closed the box";
+    }
 }
 
 // Where the label's caption sets pixels when drawn, unclipped, as its STATIC window draws it:
