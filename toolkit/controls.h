@@ -20,9 +20,6 @@ struct Twips {
     int height = 0;
 };
 
-inline constexpr int kTwipsPerInch = 1440;
-inline constexpr int kTwipsPerPixel = 15; // at 96 dots per inch
-
 // A font by name, size in points and weight. A platform that lacks the font uses the nearest
 // substitute that it has.
 struct Font {

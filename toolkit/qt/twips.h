@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/common/place.h"
 #include "toolkit/controls.h"
 
 #include <QRect>
@@ -11,7 +12,7 @@ namespace toolkit::qt {
 // Qt's high-DPI scaling maps device-independent pixels, 15 twips each, to the screen.
 constexpr int twipsToPixels(int twips) noexcept
 {
-    return twips / kTwipsPerPixel;
+    return common::twipsToPixels(twips, common::kStandardDpi);
 }
 
 constexpr QRect twipsRect(Twips place) noexcept

@@ -1,11 +1,11 @@
 #include "toolkit/qt/window_place.h"
 
+#include "toolkit/common/place.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace toolkit::qt {
 
@@ -54,8 +54,9 @@ private:
 
 QPoint centredFramePosition(QSize frame, QRect area) noexcept
 {
-    return {area.left() + std::max(0, (area.width() - frame.width()) / 2),
-            area.top() + std::max(0, (area.height() - frame.height()) / 2)};
+    const common::Point corner = common::centredFrame(
+        frame.width(), frame.height(), {area.left(), area.top(), area.width(), area.height()});
+    return {corner.x, corner.y};
 }
 
 void fixWindowFrame(QWidget* window)

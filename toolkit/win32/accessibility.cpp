@@ -22,6 +22,11 @@ constexpr UINT_PTR kAccessibleSubclass = 2;
 struct SaidTexts {
     std::wstring name;
     std::wstring description;
+    // An announcement, said as the description while the window `heldBy` keeps the focus.
+    std::wstring news;
+    HWND heldBy = nullptr;
+
+    const std::wstring& said() const { return news.empty() ? description : news; }
 };
 
 std::map<HWND, SaidTexts>& saidTexts()
@@ -145,8 +150,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
         const SaidTexts* said = texts();
-        if (description && isSelf(child) && said && !said->description.empty()) {
-            *description = copy(said->description);
+        if (description && isSelf(child) && said && !said->said().empty()) {
+            *description = copy(said->said());
             return *description ? S_OK : E_OUTOFMEMORY;
         }
         return m_inner->get_accDescription(child, description);
@@ -260,6 +265,16 @@ LRESULT CALLBACK accessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM
             said->Release();
             return result;
         }
+    } else if (message == WM_KILLFOCUS) {
+        // The focus leaves: each window that told news while this one had it says its own
+        // description again.
+        for (auto& [told, texts] : saidTexts()) {
+            if (texts.heldBy != window)
+                continue;
+            texts.news.clear();
+            texts.heldBy = nullptr;
+            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, told, OBJID_CLIENT, CHILDID_SELF);
+        }
     } else if (message == WM_NCDESTROY) {
         saidTexts().erase(window);
         RemoveWindowSubclass(window, accessibleProc, kAccessibleSubclass);
@@ -267,14 +282,29 @@ LRESULT CALLBACK accessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+SaidTexts& saidOf(HWND window)
+{
+    auto [place, added] = saidTexts().try_emplace(window);
+    if (added)
+        SetWindowSubclass(window, accessibleProc, kAccessibleSubclass, 0);
+    return place->second;
+}
+
 } // namespace
 
 void setAccessibleText(HWND window, bool description, std::wstring text)
 {
-    auto [place, added] = saidTexts().try_emplace(window);
-    (description ? place->second.description : place->second.name) = std::move(text);
-    if (added)
-        SetWindowSubclass(window, accessibleProc, kAccessibleSubclass, 0);
+    SaidTexts& said = saidOf(window);
+    (description ? said.description : said.name) = std::move(text);
+}
+
+void announceAccessibly(HWND told, HWND focused, std::wstring text)
+{
+    saidOf(focused);
+    SaidTexts& said = saidOf(told);
+    said.news = std::move(text);
+    said.heldBy = focused;
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, told, OBJID_CLIENT, CHILDID_SELF);
 }
 
 } // namespace toolkit::win32

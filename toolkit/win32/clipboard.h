@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace toolkit::win32 {
 
 // Pastes the clipboard's text into an EDIT window as its own paste would, replacing the
@@ -9,5 +11,9 @@ namespace toolkit::win32 {
 // within the paste's deadline (toolkit/common/paste.h) gets no longer: the paste then inserts
 // nothing.
 void pasteWithDeadline(HWND edit);
+
+// Puts the text on the clipboard as Unicode text, owned by the window; false where the
+// clipboard could not be opened or held no memory for it.
+bool copyToClipboard(HWND owner, std::wstring_view text);
 
 } // namespace toolkit::win32

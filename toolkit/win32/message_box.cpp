@@ -1,5 +1,6 @@
 #include "toolkit/message_box.h"
 
+#include "toolkit/win32/clipboard.h"
 #include "toolkit/win32/native.h"
 
 #include <utility>
@@ -49,14 +50,68 @@ void watchMessageBoxes(MessageBoxWatcher watcher)
         UnhookWindowsHookEx(std::exchange(boxHook, nullptr));
 }
 
+namespace {
+
+// Strg+C and Strg+Einfg copy a message box's title, text and buttons, laid out as Windows'
+// own message boxes copy them; Wine's copy nothing.
+HHOOK copyHook = nullptr;
+
+std::wstring copiedText(HWND box)
+{
+    const std::wstring rule = L"---------------------------\r\n";
+    std::wstring text = rule + windowText(box) + L"\r\n" + rule;
+    std::wstring buttons;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t windowClass[16] = {};
+        GetClassNameW(child, windowClass, 16);
+        const std::wstring shown = windowText(child);
+        if (!IsWindowVisible(child) || shown.empty())
+            continue;
+        if (std::wstring_view(windowClass) == L"Static")
+            text += shown + L"\r\n";
+        else if (std::wstring_view(windowClass) == L"Button") {
+            for (const wchar_t c : shown)
+                if (c != L'&')
+                    buttons += c;
+            buttons += L"   ";
+        }
+    }
+    return text + rule + buttons + L"\r\n" + rule;
+}
+
+LRESULT CALLBACK copyFromBox(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && message->message == WM_KEYDOWN &&
+        (message->wParam == 'C' || message->wParam == VK_INSERT) && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+        HWND box = GetAncestor(message->hwnd, GA_ROOT);
+        wchar_t windowClass[16] = {};
+        GetClassNameW(box, windowClass, 16);
+        if (std::wstring_view(windowClass) == L"#32770") {
+            copyToClipboard(box, copiedText(box));
+            return 1;
+        }
+    }
+    return CallNextHookEx(copyHook, code, wParam, lParam);
+}
+
+} // namespace
+
 } // namespace win32
 
 void showMessage(Window* owner, std::string_view prompt, std::string_view title, MessageIcon icon)
 {
     HWND parent = owner ? owner->native().hwnd : nullptr;
     // Windows' own box, in the system's message font, with its own icon and sound.
+    const bool hooked = !win32::copyHook;
+    if (hooked)
+        win32::copyHook =
+            SetWindowsHookExW(WH_MSGFILTER, win32::copyFromBox, nullptr, GetCurrentThreadId());
     MessageBoxW(parent, win32::wide(prompt).c_str(), win32::wide(title).c_str(),
                 MB_OK | static_cast<UINT>(icon) | (parent ? 0 : MB_TASKMODAL));
+    if (hooked && win32::copyHook)
+        UnhookWindowsHookEx(std::exchange(win32::copyHook, nullptr));
 }
 
 } // namespace toolkit

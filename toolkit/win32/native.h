@@ -4,7 +4,7 @@
 // tests include this; the program's window does not.
 
 #include "toolkit/application.h"
-#include "toolkit/common/typing.h"
+#include "toolkit/common/place.h"
 #include "toolkit/controls.h"
 #include "toolkit/window.h"
 
@@ -40,7 +40,15 @@ void runGuarded(const std::function<void()>& handler);
 
 // The dots per inch of a window's monitor, or of the system where Windows cannot tell.
 UINT dpiOf(HWND window);
-int twipsToPixels(int twips, UINT dpi);
+inline int twipsToPixels(int twips, UINT dpi)
+{
+    return common::twipsToPixels(twips, static_cast<int>(dpi));
+}
+
+// The pixels that DrawTextW sets when it draws the text in the font and format given, in a
+// box of this size: the smallest rectangle around them, from the box's corner, which may
+// reach beyond the box; empty where nothing is drawn.
+RECT drawnInk(HFONT font, const std::wstring& text, UINT format, int width, int height);
 
 // Moves and sizes a window where it is not already at that place: each move costs messages.
 void placeWindow(HWND window, const RECT& place, UINT flags = SWP_NOZORDER | SWP_NOACTIVATE);
@@ -53,6 +61,10 @@ inline constexpr IID kAccessibleId = {
 // What a screen reader says of a window: set through the window's own accessible object (see
 // accessibility.cpp).
 void setAccessibleText(HWND window, bool description, std::wstring text);
+// Says the text as the description of `told`, with the change event that screen readers
+// speak, also where it is the same text again, until the focus leaves `focused`; then `told`
+// says its own description again.
+void announceAccessibly(HWND told, HWND focused, std::wstring text);
 
 // Tests answer the message boxes here: the watcher gets each box once it is up and waiting
 // for the user, from within the box's own message loop. An empty watcher watches nothing.
@@ -61,46 +73,61 @@ void watchMessageBoxes(MessageBoxWatcher watcher);
 
 } // namespace win32
 
-enum class ControlKind { Label, TextBox, CommandButton, ComboBox };
-
+// What every control has over Win32: its window, its place and font, and the handlers of what
+// Windows tells it, which each kind of control fills in for itself in its own file
+// (label.cpp, text_box.cpp, command_button.cpp, combo_box.cpp). Nothing asks which kind a
+// control is.
 class Control::Native {
 public:
-    Native(Window::Native& owner, ControlKind ofKind, Twips at, const Font* given,
-           LabelSizing sizedAs = LabelSizing::WrapInBox);
+    Native(Window::Native& owner, Twips at, const Font* given);
+    virtual ~Native();
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
 
     Window::Native& window;
-    const ControlKind kind;
     const Twips place;
     // The font the control was given, or the window's.
     const Font font;
-    const LabelSizing sizing;
     HWND hwnd = nullptr;
-    int id = 0;
+    const int id;
 
-    // A label's buddy; a text box's typing; a button's or a combo box's click.
-    Control* buddy = nullptr;
-    TextBox::KeyPressHandler keyPress;
-    int typingMaxLength = 0;
-    std::int16_t keypadDecimalCode = 0;
-    std::function<void()> click;
-    // What of the typing passes the key-press handler and the typing limit.
-    common::TypingFilter typing;
-    // A combo box's pick is being handled; the notifications that follow it pick nothing.
-    bool pickPending = false;
-    // The point size that a text box's text is drawn in to fit the box.
-    double fittedPointSize = 0.0;
-    // The combo box's text part.
-    HWND edit = nullptr;
+    // Makes the control's window, of a system class, at its place at the window's DPI, so
+    // that laying it out moves nothing.
+    void create(const wchar_t* windowClass, const std::wstring& text, DWORD style,
+                DWORD exStyle = 0);
 
-    // Where the control stands at the window's DPI, in the window's client area: an
-    // auto-sized label as large as its caption in the font given.
-    RECT placeFor(HFONT own, const std::wstring& caption) const;
+    // The window that has the keyboard focus while the control has it.
+    virtual HWND focusWindow() const { return hwnd; }
+    // Whether the window is the control's own or one of its parts.
+    virtual bool owns(HWND part) const { return part == hwnd; }
+    // The control that this one names for a screen reader and takes its place before in the
+    // tab order: a label's buddy.
+    virtual const Control* names() const { return nullptr; }
+
+    // Where the control stands at the window's DPI, in the window's client area.
+    virtual RECT placeFor(HFONT own) const;
+    // The font the control draws in at the window's DPI.
+    virtual HFONT ownFont();
+    // Gives the control just made at its place its font.
+    virtual void takeFont();
     // Places the control and gives it its font at the window's DPI.
-    void layOut();
-    // Gives a control just made at its place its font.
-    void takeFont();
-    // A text box's text in its own font where it fits, else at the largest size that does.
-    void fitText();
+    virtual void layOut();
+
+    // A key for the control's window, before the dialog manager sees it; true where the
+    // control has handled it.
+    virtual bool preTranslate(const MSG&) { return false; }
+    // A notification that the control's window sent (WM_COMMAND's code).
+    virtual void notified(int) {}
+    // What the control asked to be told once the input that it is handling has been
+    // handled (Window::Native::tellWhenSettled).
+    virtual void settled() {}
+    // Enter, where the dialog manager hands it to the window while the control has the focus.
+    virtual void enterPressed() {}
+    // After the control was enabled or disabled.
+    virtual void enabledChanged(bool) {}
+    // A right click on the control while it is disabled, which Windows gives to the window;
+    // `at` in screen coordinates, as WM_CONTEXTMENU has them.
+    virtual void contextMenuWhileDisabled(LPARAM) {}
 };
 
 class Menu::Native {
@@ -140,6 +167,20 @@ public:
     // to the window system each time it is fetched.
     HDC measuring();
     Control* controlOf(HWND hwnd) const;
+    // The number the next control's window gets.
+    int nextControlId() const;
+    // Adds a control that its native made; it takes its font.
+    template <typename Kind>
+    Kind& add(std::string_view controlName, std::unique_ptr<Control::Native> native)
+    {
+        auto control = std::make_unique<Kind>(std::string(controlName), std::move(native));
+        Kind& made = *control;
+        controls.push_back(std::move(control));
+        made.native().takeFont();
+        return made;
+    }
+    // Has the control's settled() run once the messages that are waiting now are handled.
+    void tellWhenSettled(const Control::Native& control);
     // Sizes the window for its client area at its DPI; centres it on its screen's work area
     // where asked.
     void fitFrame(bool centre);

@@ -2,8 +2,6 @@
 // and 10 add, called where they exist so that the program starts on Windows 7 as well.
 #include "toolkit/win32/native.h"
 
-#include <cmath>
-
 namespace toolkit::win32 {
 
 std::wstring wide(std::string_view text, UINT codePage)
@@ -85,11 +83,6 @@ UINT dpiOf(HWND window)
             return y;
     }
     return systemDpi();
-}
-
-int twipsToPixels(int twips, UINT dpi)
-{
-    return static_cast<int>(std::lround(twips * static_cast<double>(dpi) / kTwipsPerInch));
 }
 
 } // namespace toolkit::win32

@@ -25,8 +25,8 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 constexpr int kFirstControlId = 100;
 // The icon in the program file's resources (resources/ventarion.rc.in).
 const wchar_t* const kIconResource = L"IDI_ICON1";
-// Marks the end of a burst of combo box notifications (see the pick handling).
-constexpr UINT kPickSettled = WM_APP + 1;
+// Tells a control that the input it is handling has been handled (tellWhenSettled).
+constexpr UINT kSettled = WM_APP + 1;
 
 int windowCount = 0;
 
@@ -84,33 +84,17 @@ void frameFor(RECT& rect, UINT dpi)
         AdjustWindowRectEx(&rect, kStyle, TRUE, kExStyle);
 }
 
-// A control made at its place, so that laying it out moves nothing.
-HWND createChild(Control::Native& control, const wchar_t* windowClass, const std::wstring& text,
-                 DWORD style, DWORD exStyle)
-{
-    Window::Native& window = control.window;
-    const RECT place = control.placeFor(window.fontFor(control.font, control.font.pointSize), text);
-    HWND child =
-        CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                        place.left, place.top, place.right - place.left, place.bottom - place.top,
-                        window.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
-                        GetModuleHandleW(nullptr), nullptr);
-    if (!child)
-        throw std::runtime_error("CreateWindowExW " + win32::utf8(windowClass) + ": error " +
-                                 std::to_string(GetLastError()));
-    return child;
-}
-
-// Where a window of this size stands in the middle of a screen's free area, or at its left or
-// top edge where the window is larger, so that the title bar and the menu bar stay within reach.
+// Where a window of this size stands in a screen's free area (common::centredFrame).
 POINT centredIn(HMONITOR screen, int outerWidth, int outerHeight)
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(screen, &monitor);
     const RECT& area = monitor.rcWork;
-    return {area.left + std::max(0L, (area.right - area.left - outerWidth) / 2),
-            area.top + std::max(0L, (area.bottom - area.top - outerHeight) / 2)};
+    const common::Point corner =
+        common::centredFrame(outerWidth, outerHeight,
+                             {area.left, area.top, area.right - area.left, area.bottom - area.top});
+    return {corner.x, corner.y};
 }
 
 } // namespace
@@ -205,9 +189,19 @@ HFONT Window::Native::fontFor(const Font& wanted, double pointSize)
 Control* Window::Native::controlOf(HWND child) const
 {
     for (const auto& control : controls)
-        if (control->native().hwnd == child || control->native().edit == child)
+        if (control->native().owns(child))
             return control.get();
     return nullptr;
+}
+
+int Window::Native::nextControlId() const
+{
+    return kFirstControlId + static_cast<int>(controls.size());
+}
+
+void Window::Native::tellWhenSettled(const Control::Native& control)
+{
+    PostMessageW(hwnd, kSettled, 0, reinterpret_cast<LPARAM>(control.hwnd));
 }
 
 void Window::Native::fitFrame(bool centre)
@@ -249,8 +243,7 @@ void Window::Native::orderForTab()
     std::vector<Control*> order;
     const auto labelsOf = [&](Control* control) {
         for (const auto& candidate : controls)
-            if (candidate->native().kind == ControlKind::Label &&
-                candidate->native().buddy == control)
+            if (candidate->native().names() == control)
                 order.push_back(candidate.get());
     };
     for (Control* control : tabOrder) {
@@ -284,12 +277,10 @@ LRESULT Window::Native::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const int code = HIWORD(wParam);
         HWND from = reinterpret_cast<HWND>(lParam);
         if (!from && (id == IDOK || id == IDCANCEL)) {
-            // Enter and Esc, as the dialog manager hands them on: Enter presses the button
+            // Enter and Esc, as the dialog manager hands them on: Enter goes to the control
             // that has the focus; there is no default or cancel button.
-            Control* focused = controlOf(GetFocus());
-            if (id == IDOK && focused && focused->native().kind == ControlKind::CommandButton &&
-                focused->native().click)
-                win32::runGuarded(focused->native().click);
+            if (Control* focused = controlOf(GetFocus()); focused && id == IDOK)
+                focused->native().enterPressed();
             return 0;
         }
         if (!from && code == 0) {
@@ -300,39 +291,26 @@ LRESULT Window::Native::handle(UINT message, WPARAM wParam, LPARAM lParam)
         Control* control = controlOf(from);
         if (!control)
             break;
-        Control::Native& native = control->native();
-        if (native.kind == ControlKind::CommandButton && code == BN_CLICKED && native.click) {
-            win32::runGuarded(native.click);
-        } else if (native.kind == ControlKind::TextBox && code == EN_CHANGE) {
-            native.fitText();
-        } else if (native.kind == ControlKind::ComboBox &&
-                   (code == CBN_SELENDOK || code == CBN_SELCHANGE)) {
-            // A pick from the list: with the mouse or Enter in the open list (CBN_SELENDOK),
-            // or with the arrow keys in the closed box (CBN_SELCHANGE alone). Moving through
-            // the open list picks nothing yet; one pick that sends both runs the handler once.
-            const bool dropped = SendMessageW(from, CB_GETDROPPEDSTATE, 0, 0) != 0;
-            const auto index = SendMessageW(from, CB_GETCURSEL, 0, 0);
-            if (index < 0 || (code == CBN_SELCHANGE && dropped) || native.pickPending)
-                break;
-            native.pickPending = true;
-            PostMessageW(hwnd, kPickSettled, 0, reinterpret_cast<LPARAM>(from));
-            if (native.click) {
-                // The text part shows the pick before the handler reads it.
-                const LRESULT length = SendMessageW(from, CB_GETLBTEXTLEN, index, 0);
-                std::wstring item(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1,
-                                  L'\0');
-                SendMessageW(from, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
-                item.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-                SetWindowTextW(from, item.c_str());
-                win32::runGuarded(native.click);
-            }
-        }
+        control->native().notified(code);
         return 0;
     }
-    case kPickSettled:
+    case kSettled:
         if (Control* control = controlOf(reinterpret_cast<HWND>(lParam)))
-            control->native().pickPending = false;
+            control->native().settled();
         return 0;
+    case WM_CONTEXTMENU: {
+        // A disabled control gets no mouse input: its right click comes to the window.
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (lParam == -1 || reinterpret_cast<HWND>(wParam) != hwnd)
+            break;
+        ScreenToClient(hwnd, &at);
+        HWND child = ChildWindowFromPointEx(hwnd, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        Control* control = child && child != hwnd ? controlOf(child) : nullptr;
+        if (!control || IsWindowEnabled(child))
+            break;
+        control->native().contextMenuWhileDisabled(lParam);
+        return 0;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             // The focus comes back here when the window is active again.
@@ -363,9 +341,12 @@ LRESULT Window::Native::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (--windowCount == 0)
             PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
+        // The last message the window gets: Windows still frees its parts with it.
+        const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         hwnd = nullptr;
-        break;
+        return result;
+    }
     default:
         break;
     }
@@ -385,14 +366,10 @@ Window::Native* win32::windowOf(HWND window)
 void win32::dispatch(MSG& message)
 {
     Window::Native* window = windowOf(message.hwnd);
-    if (window && message.message == WM_KEYDOWN && message.wParam == VK_DECIMAL) {
-        // Typed as the code the box asks for, whatever the keyboard layout writes on the key.
-        Control* box = window->controlOf(message.hwnd);
-        if (box && box->native().kind == ControlKind::TextBox && box->native().keypadDecimalCode) {
-            const auto code = static_cast<std::uint16_t>(box->native().keypadDecimalCode);
-            SendMessageW(message.hwnd, WM_CHAR, code, message.lParam);
+    if (window && message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+        if (Control* control = window->controlOf(message.hwnd);
+            control && control->native().preTranslate(message))
             return;
-        }
     }
     if (window && window->hwnd && IsDialogMessageW(window->hwnd, &message))
         return;
@@ -420,72 +397,6 @@ Window::Window(std::string_view name, std::string_view caption, int clientWidth,
 }
 
 Window::~Window() = default;
-
-namespace {
-
-template <typename Kind>
-Kind& added(Window::Native& window, std::string_view name, std::unique_ptr<Control::Native> native)
-{
-    auto control = std::make_unique<Kind>(std::string(name), std::move(native));
-    Kind& made = *control;
-    window.controls.push_back(std::move(control));
-    made.native().takeFont();
-    return made;
-}
-
-int nextId(const Window::Native& window)
-{
-    return kFirstControlId + static_cast<int>(window.controls.size());
-}
-
-} // namespace
-
-Label& Window::addLabel(std::string_view name, std::string_view caption, Twips place,
-                        LabelSizing sizing, const Font* font)
-{
-    auto native =
-        std::make_unique<Control::Native>(*m_native, ControlKind::Label, place, font, sizing);
-    native->id = nextId(*m_native);
-    const DWORD wrap = sizing == LabelSizing::WrapInBox ? SS_LEFT : SS_LEFTNOWORDWRAP;
-    native->hwnd = createChild(*native, L"STATIC", wide(caption), wrap | WS_GROUP, 0);
-    return added<Label>(*m_native, name, std::move(native));
-}
-
-TextBox& Window::addTextBox(std::string_view name, Twips place, const Font* font)
-{
-    auto native = std::make_unique<Control::Native>(*m_native, ControlKind::TextBox, place, font);
-    native->id = nextId(*m_native);
-    native->hwnd = createChild(*native, L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
-                               WS_EX_CLIENTEDGE);
-    SendMessageW(native->hwnd, EM_SETLIMITTEXT, kTextBoxCapacity, 0);
-    return added<TextBox>(*m_native, name, std::move(native));
-}
-
-CommandButton& Window::addCommandButton(std::string_view name, std::string_view caption,
-                                        Twips place)
-{
-    auto native =
-        std::make_unique<Control::Native>(*m_native, ControlKind::CommandButton, place, nullptr);
-    native->id = nextId(*m_native);
-    native->hwnd =
-        createChild(*native, L"BUTTON", wide(caption), BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0);
-    return added<CommandButton>(*m_native, name, std::move(native));
-}
-
-ComboBox& Window::addComboBox(std::string_view name, Twips place)
-{
-    auto native =
-        std::make_unique<Control::Native>(*m_native, ControlKind::ComboBox, place, nullptr);
-    native->id = nextId(*m_native);
-    native->hwnd =
-        createChild(*native, L"COMBOBOX", L"",
-                    CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0);
-    COMBOBOXINFO parts{};
-    parts.cbSize = sizeof parts;
-    if (GetComboBoxInfo(native->hwnd, &parts))
-        native->edit = parts.hwndItem;
-    return added<ComboBox>(*m_native, name, std::move(native));
-}
 
 Menu& Window::addMenu(std::string_view, std::string_view caption)
 {
@@ -544,14 +455,12 @@ void Window::announce(std::string_view text)
     // text part has the focus, and a reader may present the list itself once it closes.
     const std::wstring said = wide(text);
     HWND whole = nullptr;
-    if (Control* control = m_native->controlOf(focused); control && control->native().edit)
+    if (Control* control = m_native->controlOf(focused);
+        control && control->native().hwnd != focused)
         whole = control->native().hwnd;
-    for (HWND told : {focused, whole}) {
-        if (!told)
-            continue;
-        win32::setAccessibleText(told, true, said);
-        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, told, OBJID_CLIENT, CHILDID_SELF);
-    }
+    for (HWND told : {focused, whole})
+        if (told)
+            win32::announceAccessibly(told, focused, said);
 }
 
 } // namespace toolkit

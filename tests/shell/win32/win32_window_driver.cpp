@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cwctype>
 #include <stdexcept>
 
 namespace testsupport {
@@ -126,10 +127,12 @@ void setKeys(std::initializer_list<BYTE> keys, bool down)
     SetKeyboardState(state);
 }
 
-LPARAM keyFlags(UINT virtualKey, bool up, bool alt = false)
+LPARAM keyFlags(UINT virtualKey, bool up, bool alt = false, bool extended = false)
 {
     const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
     LPARAM flags = 1 | static_cast<LPARAM>(scan) << 16;
+    if (extended)
+        flags |= 1 << 24;
     if (alt)
         flags |= 1 << 29;
     if (up)
@@ -243,17 +246,17 @@ void Win32WindowDriver::clickControl(HWND target)
     clickAt(target, area.right - 2, area.bottom / 2);
 }
 
-void Win32WindowDriver::key(UINT virtualKey, std::initializer_list<BYTE> held)
+void Win32WindowDriver::key(UINT virtualKey, std::initializer_list<BYTE> held, bool extended)
 {
     HWND target = keyTarget();
     const bool alt = std::find(held.begin(), held.end(), BYTE{VK_MENU}) != held.end();
     const bool system = alt || virtualKey == VK_F10;
     setKeys(held, true);
     PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey,
-                 keyFlags(virtualKey, false, alt));
+                 keyFlags(virtualKey, false, alt, extended));
     settle();
     PostMessageW(keyTarget(), system ? WM_SYSKEYUP : WM_KEYUP, virtualKey,
-                 keyFlags(virtualKey, true, alt));
+                 keyFlags(virtualKey, true, alt, extended));
     settle();
     setKeys(held, false);
 }
@@ -336,7 +339,8 @@ void Win32WindowDriver::press(Key pressed)
         key(VK_DECIMAL);
         break;
     case Key::KeypadEnter:
-        key(VK_RETURN);
+        // Enter with the flag of an extended key.
+        key(VK_RETURN, {}, true);
         break;
     case Key::CtrlC:
         key('C', {VK_CONTROL});
@@ -347,20 +351,72 @@ void Win32WindowDriver::press(Key pressed)
     }
 }
 
-// Not driven yet on this toolkit.
-bool Win32WindowDriver::copyByContextMenu(std::string_view)
+bool Win32WindowDriver::copyByContextMenu(std::string_view name)
 {
+    // A right click in the middle of the box goes to the window that the mouse finds there:
+    // the window itself where the box is disabled.
+    HWND box = control(name);
+    RECT area;
+    GetClientRect(box, &area);
+    POINT at{area.right / 2, area.bottom / 2};
+    ClientToScreen(box, &at);
+    HWND target = WindowFromPoint(at);
+    if (!target)
+        return false;
+    ScreenToClient(target, &at);
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(target, WM_RBUTTONDOWN, MK_RBUTTON, where);
+    PostMessageW(target, WM_RBUTTONUP, 0, where);
+    settle();
+    HWND popup = openMenu();
+    if (!popup)
+        return false;
+    // The item by its text; the menu's own loop chooses it by its access key.
+    auto* menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+        wchar_t caption[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(item), caption, 64, MF_BYPOSITION);
+        std::wstring shown;
+        wchar_t accessKey = 0;
+        for (const wchar_t* c = caption; *c; ++c) {
+            if (*c == L'&' && c[1])
+                accessKey = *++c;
+            shown += *c;
+        }
+        if (shown == L"Kopieren" && accessKey) {
+            PostMessageW(popup, WM_CHAR, static_cast<WPARAM>(towlower(accessKey)), 0);
+            settle();
+            return true;
+        }
+    }
+    EndMenu();
+    settle();
     return false;
 }
 
 std::string Win32WindowDriver::clipboardText()
 {
-    return {};
+    settle();
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* held = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = utf8(held);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
 bool Win32WindowDriver::copyMessage()
 {
-    return false;
+    if (!waitForBox())
+        return false;
+    // Strg+C where the box has its focus, as a person presses it.
+    key('C', {VK_CONTROL});
+    return true;
 }
 
 void Win32WindowDriver::click(std::string_view name)
@@ -459,7 +515,7 @@ std::string Win32WindowDriver::focus()
     return {};
 }
 
-std::optional<MessageSeen> Win32WindowDriver::answerMessage()
+HWND Win32WindowDriver::waitForBox()
 {
     const auto deadline = GetTickCount64() + kBoxWait;
     HWND box = nullptr;
@@ -467,6 +523,12 @@ std::optional<MessageSeen> Win32WindowDriver::answerMessage()
         settle();
         Sleep(10);
     }
+    return box;
+}
+
+std::optional<MessageSeen> Win32WindowDriver::answerMessage()
+{
+    HWND box = waitForBox();
     if (!box)
         return std::nullopt;
     MessageSeen seen;

@@ -42,8 +42,9 @@ public:
 
     toolkit::Window::Native& window() const;
     HWND control(std::string_view name) const;
-    // Presses a key with the given keys held (VK_SHIFT, VK_CONTROL, VK_MENU).
-    void key(UINT virtualKey, std::initializer_list<BYTE> held = {});
+    // Presses a key with the given keys held (VK_SHIFT, VK_CONTROL, VK_MENU); an extended key
+    // (the keypad's Enter) carries its flag.
+    void key(UINT virtualKey, std::initializer_list<BYTE> held = {}, bool extended = false);
     // Lets the window handle what it was sent, until it waits for input again.
     void settle();
     // The open menu's window, if a menu is open; whether the menu bar has the keyboard.
@@ -55,6 +56,8 @@ private:
     void clickAt(HWND target, int x, int y);
     void clickControl(HWND target);
     void typeCharacter(wchar_t character);
+    // The message box that is up, waiting a few seconds for one; null if none came up.
+    HWND waitForBox();
     void closeWindow();
 
     std::unique_ptr<shell::frmMain> m_form;

@@ -1,7 +1,8 @@
 // What only the Win32 window has, beside the behaviour that both toolkits share
 // (frm_main_behaviour_test.cpp): the fan list's text part as a screen reader finds it, the
 // installer's mutex, a change of DPI, a paste of several lines and one from a clipboard
-// owner that never answers, and the entry boxes' edit menu.
+// owner that never answers, the entry boxes' edit menu, Enter in an entry box, copying a
+// result and the About box, and a control's own description once the focus left it.
 #include "tests/shell/win32/win32_window_driver.h"
 #include "toolkit/common/paste.h"
 
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -450,6 +453,198 @@ TEST_F(Win32Window, LongPasteKeepsTheFontAndTheWindowAnswering)
     EXPECT_EQ(GetWindowTextLengthW(box), toolkit::kTextBoxCapacity)
         << "the box holds as much of the paste as it can";
     EXPECT_LE(waited, 1000u) << "the window answered again after " << waited << " ms";
+}
+
+} // namespace
+
+namespace {
+
+template <typename Kind>
+Kind& controlNamed(testsupport::Win32WindowDriver& driver, std::string_view name)
+{
+    for (const auto& control : driver.window().controls)
+        if (control->name() == name)
+            if (auto* kind = dynamic_cast<Kind*>(control.get()))
+                return *kind;
+    throw std::invalid_argument("no control " + std::string(name));
+}
+
+TEST_F(Win32Window, EnterReachesTheKeyPressHandlerAndNeverTheBox)
+{
+    std::vector<int> codes;
+    controlNamed<toolkit::TextBox>(driver, "txtCFM").setKeyPressHandler([&](std::int16_t& code) {
+        codes.push_back(code); // 13 passed on as it came, and still kept out of the box
+    });
+    struct Case {
+        const char* name;
+        bool extended;
+    };
+    for (const Case& tried : {Case{"Enter", false}, Case{"the keypad's Enter", true}}) {
+        driver.type("txtCFM", "\b");
+        codes.clear();
+        driver.key(VK_RETURN, {}, tried.extended);
+        EXPECT_EQ(codes, std::vector<int>{13}) << tried.name << ": the codes the handler saw";
+        EXPECT_EQ(driver.text("txtCFM"), "") << tried.name << " reached the box";
+        EXPECT_EQ(driver.focus(), "txtCFM") << tried.name << " moved the focus";
+        EXPECT_FALSE(driver.messageWaiting()) << tried.name;
+    }
+}
+
+TEST_F(Win32Window, ResultCopiesByItsMenuAndItsButtonsKeys)
+{
+    auto& button = controlNamed<toolkit::CommandButton>(driver, "cmdCFM");
+    button.setCopySource(controlNamed<toolkit::TextBox>(driver, "txtCFM2"));
+    driver.type("txtCFM", "100");
+    driver.click("cmdCFM");
+    ASSERT_EQ(driver.text("txtCFM2"), "170");
+    struct Case {
+        const char* how;
+        std::function<bool()> copy;
+    };
+    const Case cases[] = {
+        {"Kopieren in the result box's menu", [&] { return driver.copyByContextMenu("txtCFM2"); }},
+        {"Strg+C on Berechne",
+         [&] {
+             SetFocus(driver.control("cmdCFM"));
+             driver.key('C', {VK_CONTROL});
+             return true;
+         }},
+        {"Strg+Einfg on Berechne",
+         [&] {
+             SetFocus(driver.control("cmdCFM"));
+             driver.key(VK_INSERT, {VK_CONTROL});
+             return true;
+         }},
+    };
+    for (const Case& tried : cases) {
+        ASSERT_TRUE(testsupport::putOnClipboard(L"vorher"));
+        EXPECT_TRUE(tried.copy()) << tried.how << ": no menu with \"Kopieren\" opened";
+        EXPECT_EQ(driver.clipboardText(), "170") << tried.how;
+    }
+    // Strg+C in an entry box stays the filter's: nothing is copied.
+    ASSERT_TRUE(testsupport::putOnClipboard(L"vorher"));
+    driver.type("txtCFM", "12");
+    SendMessageW(driver.control("txtCFM"), EM_SETSEL, 0, -1);
+    driver.key('C', {VK_CONTROL});
+    EXPECT_EQ(driver.clipboardText(), "vorher") << "Strg+C in txtCFM";
+}
+
+TEST_F(Win32Window, AboutBoxCopiesItsTextAsWindowsOwnMessageBox)
+{
+    // Title, text and buttons between rules, as Windows' own message boxes copy them.
+    const std::string rule = "---------------------------\r\n";
+    const std::string expected = rule + "About\r\n" + rule +
+                                 VENTARION_COMPANY "\r\nAutor: " VENTARION_AUTHOR
+                                                   "\r\nE-Mail: " VENTARION_EMAIL
+                                                   "\r\nHomepage: " VENTARION_HOMEPAGE "\r\n" +
+                                 rule + "OK   \r\n" + rule;
+    struct Case {
+        const char* keys;
+        UINT key;
+    };
+    for (const Case& tried : {Case{"Strg+C", 'C'}, Case{"Strg+Einfg", VK_INSERT}}) {
+        ASSERT_TRUE(testsupport::putOnClipboard(L"vorher"));
+        driver.click("cmdAbout");
+        if (tried.key == 'C') {
+            ASSERT_TRUE(driver.copyMessage()) << "no About box came up";
+        } else {
+            ASSERT_TRUE(driver.messageWaiting()) << "no About box came up";
+            driver.key(tried.key, {VK_CONTROL});
+        }
+        EXPECT_EQ(driver.clipboardText(), expected) << tried.keys << " in the About box";
+        EXPECT_TRUE(driver.answerMessage().has_value()) << tried.keys << " closed the box";
+    }
+}
+
+// Where the label's caption sets pixels when drawn, unclipped, as its STATIC window draws it:
+// with its font, in its client area, wrapped where its style wraps.
+RECT captionInk(HWND label)
+{
+    RECT client;
+    GetClientRect(label, &client);
+    const int margin = 64;
+    const int width = client.right + 2 * margin;
+    const int height = client.bottom + 2 * margin;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ before = SelectObject(dc, canvas);
+    const HGDIOBJ font =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    std::fill_n(static_cast<DWORD*>(bits), static_cast<std::size_t>(width) * height, 0xffffffu);
+    const bool wraps = (GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK) == SS_LEFT;
+    const std::wstring caption = toolkit::win32::windowText(label);
+    RECT box{margin, margin, margin + client.right, margin + client.bottom};
+    DrawTextW(dc, caption.c_str(), -1, &box,
+              DT_LEFT | DT_EXPANDTABS | DT_NOCLIP | (wraps ? DT_WORDBREAK : 0));
+    GdiFlush();
+    RECT ink{width, height, 0, 0};
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixel[static_cast<std::size_t>(y) * width + x] & 0xffffff) != 0xffffff)
+                ink = {std::min<LONG>(ink.left, x - margin), std::min<LONG>(ink.top, y - margin),
+                       std::max<LONG>(ink.right, x + 1 - margin),
+                       std::max<LONG>(ink.bottom, y + 1 - margin)};
+    SelectObject(dc, font);
+    SelectObject(dc, before);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    return ink;
+}
+
+TEST_F(Win32Window, EveryLabelIsDrawnWholeAtEveryScale)
+{
+    HWND window = driver.window().hwnd;
+    for (const UINT dpi : {96u, 120u, 144u, 168u, 192u}) {
+        RECT frame;
+        GetWindowRect(window, &frame);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+        driver.settle();
+        for (const auto& control : driver.window().controls) {
+            if (!dynamic_cast<const toolkit::Label*>(control.get()))
+                continue;
+            HWND label = control->native().hwnd;
+            RECT client;
+            GetClientRect(label, &client);
+            const RECT ink = captionInk(label);
+            EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right <= client.right &&
+                        ink.bottom <= client.bottom)
+                << control->name() << " at " << dpi << " dpi: its caption drawn from (" << ink.left
+                << ", " << ink.top << ") to (" << ink.right << ", " << ink.bottom
+                << "), its window " << client.right << " x " << client.bottom;
+        }
+    }
+}
+
+TEST_F(Win32Window, ControlsSayTheirOwnDescriptionOnceTheFocusLeft)
+{
+    driver.type("txtCFM", "100");
+    driver.press(testsupport::Key::Tab);
+    driver.press(testsupport::Key::Tab);
+    ASSERT_EQ(driver.focus(), "cmdCFM");
+    driver.key(VK_SPACE);
+    EXPECT_EQ(driver.accessibleDescription("cmdCFM"), "170 m³/h") << "while it has the focus";
+    driver.press(testsupport::Key::Tab);
+    EXPECT_EQ(driver.accessibleDescription("cmdCFM"), "Rechnet die CFM-Eingabe in m³/h um")
+        << "after the focus left it";
+
+    driver.pickFan("Papst Lüfter 8412/12 80mm");
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(driver.control("cmbLüfter"), &parts));
+    ASSERT_EQ(GetFocus(), parts.hwndItem);
+    EXPECT_EQ(testsupport::accessibleText(parts.hwndItem, true), "70 m³/h, 41 CFM");
+    driver.press(testsupport::Key::ShiftTab);
+    const std::string own = "Wählt einen Lüfter und rechnet seine Herstellerangaben um";
+    EXPECT_EQ(testsupport::accessibleText(parts.hwndItem, true), own) << "the text part";
+    EXPECT_EQ(driver.accessibleDescription("cmbLüfter"), own) << "the list";
 }
 
 } // namespace
