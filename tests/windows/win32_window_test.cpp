@@ -2,7 +2,7 @@
 // (frm_main_behaviour_test.cpp): the fan list's text part as a screen reader finds it, the
 // installer's mutex, a change of DPI, a paste of several lines and one from a clipboard
 // owner that never answers, and the entry boxes' edit menu.
-#include "tests/shell/win32/win32_window_driver.h"
+#include "tests/windows/win32_window_driver.h"
 #include "toolkit/common/paste.h"
 
 #include "presets/fan_presets.h"
