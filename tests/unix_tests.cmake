@@ -47,7 +47,7 @@ set_tests_properties(frm_main_behaviour_test PROPERTIES ENVIRONMENT "${VENTARION
 
 add_executable(frm_main_added_row_test shell/frm_main_added_row_test.cpp
                                        shell/qt/qt_window_driver.cpp)
-target_link_libraries(frm_main_added_row_test PRIVATE shell_with_added_row Qt6::Test
+target_link_libraries(frm_main_added_row_test PRIVATE shell Qt6::Test
                                                       GTest::gtest)
 ventarion_warnings(frm_main_added_row_test)
 add_test(NAME frm_main_added_row_test COMMAND frm_main_added_row_test)

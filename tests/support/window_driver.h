@@ -7,10 +7,12 @@
 // "cmdKubik", "cmbLüfter", the menu items "cmdBeenden" and "cmdAbout"); all texts are UTF-8.
 
 #include "conversion/number_text.h"
+#include "shell/frm_main.h"
 #include "toolkit/message_box.h"
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,7 +57,13 @@ public:
 
     // Opens a new frmMain in the format, active and with the focus where the program puts it;
     // the window opened before, if still open, is closed first.
-    virtual void open(const conversion::NumberFormat& format) = 0;
+    void open(const conversion::NumberFormat& format)
+    {
+        openWithRows(format, shell::frmMain::kRows);
+    }
+    // The same with the table of rows given instead of the program's.
+    virtual void openWithRows(const conversion::NumberFormat& format,
+                              std::span<const shell::frmMain::Row> rows) = 0;
     // Whether the window opened last is still open (Beenden closes it). Once it is closed,
     // only open(), isOpen() and messageWaiting() are called.
     virtual bool isOpen() = 0;

@@ -185,10 +185,11 @@ void Win32WindowDriver::closeWindow()
     settle();
 }
 
-void Win32WindowDriver::open(const conversion::NumberFormat& format)
+void Win32WindowDriver::openWithRows(const conversion::NumberFormat& format,
+                                     std::span<const shell::frmMain::Row> rows)
 {
     closeWindow();
-    m_form = std::make_unique<shell::frmMain>(format);
+    m_form = std::make_unique<shell::frmMain>(format, rows);
     toolkit::Window::Native& window = m_form->window().native();
     SetWindowSubclass(window.hwnd, handBackWhenIdle, kIdleSubclass, 0);
     m_form->window().show();

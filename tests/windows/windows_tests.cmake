@@ -24,7 +24,8 @@ add_library(win32_window_driver STATIC windows/win32_window_driver.h
 # A screen reader's side: oleacc's AccessibleObjectFromWindow.
 target_link_libraries(win32_window_driver PUBLIC shell oleacc oleaut32)
 ventarion_warnings(win32_window_driver)
-foreach(test shell/frm_main_behaviour_test windows/win32_window_test)
+# The window with one row more in its table (frm_main_added_row_test.cpp) is driven alike.
+foreach(test shell/frm_main_behaviour_test shell/frm_main_added_row_test windows/win32_window_test)
     get_filename_component(name ${test} NAME)
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE win32_window_driver GTest::gtest_main)
@@ -33,14 +34,6 @@ foreach(test shell/frm_main_behaviour_test windows/win32_window_test)
     set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 
-# The window with one row more in its table, driven alike.
-add_executable(frm_main_added_row_test shell/frm_main_added_row_test.cpp
-                                       windows/win32_window_driver.cpp)
-target_link_libraries(frm_main_added_row_test PRIVATE shell_with_added_row oleacc oleaut32
-                                                      GTest::gtest_main)
-ventarion_warnings(frm_main_added_row_test)
-add_test(NAME frm_main_added_row_test COMMAND frm_main_added_row_test)
-set_tests_properties(frm_main_added_row_test PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 # A screen reader's side: oleacc's AccessibleObjectFromWindow.
 target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
 # Tahoma Bold as Windows has it, which the prefix leaves out (wine-prefix.sh), for the window

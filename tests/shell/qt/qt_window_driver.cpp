@@ -97,10 +97,11 @@ public:
 
     ~QtWindowDriver() override { toolkit::qt::watchMessageBoxes({}); }
 
-    void open(const conversion::NumberFormat& format) override
+    void openWithRows(const conversion::NumberFormat& format,
+                      std::span<const shell::frmMain::Row> rows) override
     {
         m_form.reset();
-        m_form = std::make_unique<shell::frmMain>(format);
+        m_form = std::make_unique<shell::frmMain>(format, rows);
         m_window = &m_form->window().native().window();
         m_form->window().show();
         if (!QTest::qWaitForWindowActive(m_window))
