@@ -76,8 +76,9 @@ public:
     virtual void typeHere(std::string_view characters) = 0;
     // Presses and releases a key where the focus is, or in the menu that is open.
     virtual void press(Key key) = 0;
-    // Clicks a command button, or chooses a menu item from its menu with the mouse. A click
-    // that shows a message box returns once the box is up, or once it was answered.
+    // Clicks a command button, or opens a menu item's menu with the mouse and chooses the item
+    // from it. A click that shows a message box returns once the box is up, or once it was
+    // answered.
     virtual void click(std::string_view control) = 0;
     // Opens the fan list and clicks the item with this text.
     virtual void pickFan(std::string_view listText) = 0;
