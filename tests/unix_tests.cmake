@@ -24,7 +24,7 @@ ventarion_test_from(toolkit/qt/window_place_test.cpp toolkit_qt_window_place_tes
 # The one harness of the program's window on Qt (shell/qt/qt_window_driver.h): the driver of
 # the behaviour test that both toolkits share, and the fixture of the Qt window's own tests.
 add_library(qt_window_driver STATIC shell/qt/qt_window_driver.h shell/qt/qt_window_driver.cpp)
-target_link_libraries(qt_window_driver PUBLIC shell ventarion_qt_test_main)
+target_link_libraries(qt_window_driver PUBLIC shell toolkit Qt6::Test GTest::gtest)
 ventarion_warnings(qt_window_driver)
 
 # Runs some tests of a test program (GoogleTest's filter: "Suite.Test:Suite.Other") as a test
@@ -81,7 +81,7 @@ endif()
 # windows/windows_tests.cmake.
 find_program(LOCALEDEF localedef)
 add_executable(start_test shell/start_test.cpp)
-target_link_libraries(start_test PRIVATE shell Qt6::Test)
+target_link_libraries(start_test PRIVATE qt_window_driver)
 ventarion_warnings(start_test)
 set(VENTARION_LOCALES "${CMAKE_CURRENT_BINARY_DIR}/locale")
 if(LOCALEDEF)

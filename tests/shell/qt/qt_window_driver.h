@@ -38,6 +38,8 @@ struct QtMessageSeen {
 class QtWindowDriver final : public WindowDriver {
 public:
     QtWindowDriver();
+    // Drives a window that the program opened itself; open() replaces it by one of its own.
+    explicit QtWindowDriver(QMainWindow* opened) : QtWindowDriver() { m_window = opened; }
     ~QtWindowDriver() override;
 
     void openWithRows(const conversion::NumberFormat& format,
