@@ -60,7 +60,14 @@ ventarion_test_from(shell/frm_main_behaviour_test.cpp frm_main_behaviour_test gu
 ventarion_test_from(shell/frm_main_added_row_test.cpp frm_main_added_row_test gui
                     qt_window_driver)
 
-ventarion_test_from(toolkit/qt/unhandled_failure_test.cpp unhandled_failure_test gui toolkit)
+# An unhandled failure's report: a program of its own, which the failure ends, with no test
+# framework around it.
+add_executable(unhandled_failure_test toolkit/qt/unhandled_failure_test.cpp)
+target_link_libraries(unhandled_failure_test PRIVATE toolkit)
+ventarion_warnings(unhandled_failure_test)
+add_test(NAME unhandled_failure_test COMMAND unhandled_failure_test)
+set_tests_properties(unhandled_failure_test PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
+                     LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 add_test(NAME unhandled_failure_on_a_thread COMMAND unhandled_failure_test thread)
 set_tests_properties(unhandled_failure_on_a_thread PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
                      LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
