@@ -15,6 +15,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
@@ -110,6 +112,19 @@ inline QStringList boxTexts(const FanPick& pick)
     for (const char* text : pick.boxes)
         texts << QString::fromUtf8(text);
     return texts;
+}
+
+// Where a line edit draws its text: inside its frame, its text margins and the small margin
+// that QLineEdit keeps around the text.
+inline QRect textArea(QLineEdit* box)
+{
+    QStyleOptionFrame panel;
+    panel.initFrom(box);
+    panel.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box) : 0;
+    panel.state |= QStyle::State_Sunken;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
+    return contents.marginsRemoved(box->textMargins()).adjusted(2, 1, -2, -1);
 }
 
 // Types as a keyboard would, key by key, characters outside ASCII included.

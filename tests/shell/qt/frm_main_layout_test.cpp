@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -152,19 +151,6 @@ TEST_F(FrmMainLayout, ShowsEveryTextWhole)
     EXPECT_LT(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width());
 }
 
-// Where a line edit draws its text: inside its frame, its text margins and the small margin
-// that QLineEdit keeps around the text.
-QRect textArea(QLineEdit* box)
-{
-    QStyleOptionFrame panel;
-    panel.initFrom(box);
-    panel.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box) : 0;
-    panel.state |= QStyle::State_Sunken;
-    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
-    return contents.marginsRemoved(box->textMargins()).adjusted(2, 1, -2, -1);
-}
-
 int caretX(QLineEdit* box, int position)
 {
     box->setCursorPosition(position);
@@ -188,7 +174,7 @@ TEST_F(FrmMainLayout, DrawsEveryBoxTextWhole)
 
             // The text and the caret behind it fit the box's text area, in the font it is
             // drawn in.
-            const QRect area = textArea(box);
+            const QRect area = testsupport::textArea(box);
             const qreal width = QFontMetricsF(box->font()).horizontalAdvance(text);
             EXPECT_LE(width + 1, area.width())
                 << "the text is " << width << " px wide at " << box->font().pointSizeF()

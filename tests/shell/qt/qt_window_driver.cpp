@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include <cmath>
@@ -227,15 +226,7 @@ std::string QtWindowDriver::accessibleDescription(std::string_view control)
 TextDrawn QtWindowDriver::drawn(std::string_view control)
 {
     auto* box = widget<QLineEdit>(control);
-    // Inside the frame, the text margins and the margin that QLineEdit keeps around the
-    // text.
-    QStyleOptionFrame panel;
-    panel.initFrom(box);
-    panel.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box) : 0;
-    panel.state |= QStyle::State_Sunken;
-    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
-    const int room = contents.marginsRemoved(box->textMargins()).width() - 4;
+    const int room = textArea(box).width();
     const qreal width = QFontMetricsF(box->font()).horizontalAdvance(box->text());
     return {box->font().pointSizeF(), static_cast<int>(std::ceil(width)), room};
 }
