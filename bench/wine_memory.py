@@ -33,6 +33,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "support"))
+from memory import resident_kib, settled_kib  # noqa: E402
 from xsession import until, wine_desktop  # noqa: E402
 
 # What one round sends, by kind: xdotool key names. The window starts with the focus in
@@ -80,14 +81,6 @@ def random_keys(rng, count):
     return keys
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 def pids_named(word, env):
     found = subprocess.run(["pgrep", "-f", word], capture_output=True, text=True).stdout.split()
     mine = []
@@ -109,15 +102,8 @@ def send(keys, env, delay):
 
 
 def settle(pid):
-    """Waits until the program's memory stops changing for a moment."""
-    last = None
-    for _ in range(20):
-        time.sleep(0.3)
-        now = rss_kib(pid)
-        if now == last:
-            return now
-        last = now
-    return last
+    """The program's memory once it stops changing for a moment."""
+    return settled_kib(pid, within=0, timeout=6, pause=0.3)
 
 
 def main():
@@ -152,14 +138,14 @@ def main():
                   30)
             time.sleep(1)
             print(f"program pid {pid}, wineserver pid {server}")
-            print(f"start: program {settle(pid)} KiB, server {rss_kib(server)} KiB", flush=True)
+            print(f"start: program {settle(pid)} KiB, server {resident_kib(server)} KiB", flush=True)
             if args.random:
                 rng = random.Random(28)
                 keys = random_keys(rng, args.random)
                 began = time.monotonic()
                 send(keys, env, args.delay)
                 print(f"random {len(keys)} keys ({time.monotonic() - began:.0f} s): program "
-                      f"{settle(pid)} KiB, server {rss_kib(server)} KiB", flush=True)
+                      f"{settle(pid)} KiB, server {resident_kib(server)} KiB", flush=True)
             for kind in args.kinds.split(","):
                 unit = KINDS[kind]
                 keys = unit * max(1, args.per_round // len(unit))
@@ -169,7 +155,7 @@ def main():
                     subprocess.run(["xdotool", "mousemove", "398", "361", "click", "1"], env=env,
                                    timeout=10)
                     send(keys, env, args.delay)
-                    figures.append((settle(pid), rss_kib(server)))
+                    figures.append((settle(pid), resident_kib(server)))
                 growth = figures[-1][0] - figures[0][0]
                 print(f"{kind:9} {len(keys)} keys a round: program "
                       f"{' '.join(str(p) for p, _ in figures)} KiB (+{growth} after the first); "

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -111,44 +110,23 @@ std::string withExample(std::string_view prompt, const std::string& example)
     return text;
 }
 
-} // namespace
-
-// A conversion row's controls are named, labelled and placed alike; what a screen reader says
-// of them tells the rows apart where their visible texts do not.
-struct frmMain::Row {
-    // Names the controls: "CFM" gives lblCFM, txtCFM, the result box txtCFM2 and cmdCFM.
-    const char* name;
-    const char* caption; // of the label
-    int top;             // of the boxes and the button, in twips; the label stands above
-    double factor;       // from the entry's unit to the result's
-    // What a screen reader says: the entry box's name and description, the result box's name
-    // and the button's description (its caption is its name).
-    const char* entryName;
-    const char* entryDescription;
-    const char* resultName;
-    const char* buttonDescription;
-    // The result's unit, which a screen reader says behind the result: "70 m³/h".
-    const char* resultUnit;
-};
-
-// The rows, top to bottom; a fan's values (presets::FanPreset::values) are in the same order.
-// A build may add rows of its own from the file that VENTARION_EXTRA_ROWS names (the tests
-// add one, to show that a row is its line).
-const frmMain::Row frmMain::kRows[] = {
+// The program's rows, top to bottom.
+const frmMain::Row kProgramRows[] = {
     {"CFM", "CFM zu m³/h", 1440, conversion::kCfmToCubicMetresPerHour, "CFM-Eingabe",
      "Luftdurchsatz in CFM, der in m³/h umgerechnet wird", "Ergebnis in m³/h",
      "Rechnet die CFM-Eingabe in m³/h um", "m³/h"},
     {"Kubik", "m³/h zu CFM", 2400, conversion::kCubicMetresPerHourToCfm, "m³/h-Eingabe",
      "Luftdurchsatz in m³/h, der in CFM umgerechnet wird", "Ergebnis in CFM",
      "Rechnet die m³/h-Eingabe in CFM um", "CFM"},
-#ifdef VENTARION_EXTRA_ROWS
-#include VENTARION_EXTRA_ROWS
-#endif
 };
 
-frmMain::frmMain(conversion::NumberFormat format)
+} // namespace
+
+const std::span<const frmMain::Row> frmMain::kRows = kProgramRows;
+
+frmMain::frmMain(conversion::NumberFormat format, std::span<const Row> rows)
     : m_format(std::move(format)),
-      m_decimalKey(conversion::separatorCode(m_format.decimalSeparator)),
+      m_decimalKey(conversion::separatorCode(m_format.decimalSeparator)), m_table(rows),
       m_window("frmMain", kCaption, kClientWidth, clientHeight(), kWindowFont),
       lblMain(m_window.addLabel("lblMain", kHeading, {240, 240, 5085, 675},
                                 toolkit::LabelSizing::WrapInBox)),
@@ -176,12 +154,12 @@ frmMain::frmMain(conversion::NumberFormat format)
 
 frmMain::~frmMain() = default;
 
-int frmMain::lastRowTop() noexcept
+int frmMain::lastRowTop() const noexcept
 {
-    return std::end(kRows)[-1].top;
+    return m_table.back().top;
 }
 
-int frmMain::clientHeight() noexcept
+int frmMain::clientHeight() const noexcept
 {
     return lastRowTop() + kClientBelowLastRow;
 }
@@ -189,7 +167,7 @@ int frmMain::clientHeight() noexcept
 frmMain::Rows frmMain::createRows()
 {
     Rows rows;
-    for (const Row& row : kRows)
+    for (const Row& row : m_table)
         rows.push_back(createRow(row));
     return rows;
 }
@@ -309,7 +287,7 @@ bool frmMain::convert(std::size_t row)
     TextBoxText entryText(controls.entry);
     TextBoxText resultText(controls.result);
     const auto failure =
-        conversion::convertRow(entryText, resultText, kRows[row].factor, m_format, m_values);
+        conversion::convertRow(entryText, resultText, m_table[row].factor, m_format, m_values);
     if (failure == conversion::ReadError::None)
         return true;
 
@@ -331,7 +309,7 @@ void frmMain::announceResults(std::size_t first, std::size_t end)
     for (std::size_t row = first; row < end; ++row) {
         if (!said.empty())
             said += ", ";
-        said.append(m_rows[row].result.text()).append(" ").append(kRows[row].resultUnit);
+        said.append(m_rows[row].result.text()).append(" ").append(m_table[row].resultUnit);
     }
     m_window.announce(said);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace shell {
@@ -16,8 +17,33 @@ namespace shell {
 // the user meets them.
 class frmMain {
 public:
-    // The window reads and writes its number texts in the given regional format.
-    explicit frmMain(conversion::NumberFormat format);
+    // One line of a table of conversion rows: the row's names, texts, place and factor.
+    // Everything of a row comes from its line: its controls, their handlers, tab stops and
+    // screen-reader names, and which of a fan's values it takes (its place). A row's controls
+    // are named, labelled and placed alike; what a screen reader says of them tells the rows
+    // apart where their visible texts do not.
+    struct Row {
+        // Names the controls: "CFM" gives lblCFM, txtCFM, the result box txtCFM2 and cmdCFM.
+        const char* name;
+        const char* caption; // of the label
+        int top;             // of the boxes and the button, in twips; the label stands above
+        double factor;       // from the entry's unit to the result's
+        // What a screen reader says: the entry box's name and description, the result box's
+        // name and the button's description (its caption is its name).
+        const char* entryName;
+        const char* entryDescription;
+        const char* resultName;
+        const char* buttonDescription;
+        // The result's unit, which a screen reader says behind the result: "70 m³/h".
+        const char* resultUnit;
+    };
+    // The program's rows, top to bottom (CFM to m³/h, m³/h to CFM); a fan's values
+    // (presets::FanPreset::values) are in the same order.
+    static const std::span<const Row> kRows;
+
+    // The window reads and writes its number texts in the given regional format, with the rows
+    // of the table given, top to bottom.
+    explicit frmMain(conversion::NumberFormat format, std::span<const Row> rows = kRows);
     ~frmMain();
     frmMain(const frmMain&) = delete;
     frmMain& operator=(const frmMain&) = delete;
@@ -26,12 +52,6 @@ public:
     toolkit::Window& window() noexcept { return m_window; }
 
 private:
-    // One line of the table of conversion rows (frm_main.cpp): the row's names, texts, place
-    // and factor. Everything of a row comes from its line: its controls, their handlers, tab
-    // stops and screen-reader names, and which of a fan's values it takes (its place).
-    struct Row;
-    static const Row kRows[];
-
     // The controls of one row, made from its line of the table.
     struct RowControls {
         toolkit::Label& label;
@@ -41,8 +61,8 @@ private:
     };
     using Rows = std::vector<RowControls>;
 
-    static int lastRowTop() noexcept;
-    static int clientHeight() noexcept;
+    int lastRowTop() const noexcept;
+    int clientHeight() const noexcept;
     Rows createRows();
     RowControls createRow(const Row& row);
     void setTabOrder();
@@ -68,6 +88,7 @@ private:
     const conversion::NumberFormat m_format;
     // The decimal separator that the entry boxes let through: the user's.
     const std::int16_t m_decimalKey;
+    const std::span<const Row> m_table; // the rows' lines, top to bottom
     conversion::WorkingValues m_values;
 
     toolkit::Window m_window;

@@ -1,6 +1,7 @@
 # Validates the AppStream metainfo pedantically and fails on any note beyond two known ones:
 # the upper-case letter in the application id, which the id keeps for the desktop, and the
-# <developer> element, which AppStream 0.16.1 does not know yet but later versions require.
+# <developer> element, which AppStream 0.16.1 (Debian 12) does not know yet but 1.0 (Debian 13)
+# requires in place of <developer_name>, which it reports as deprecated.
 #   cmake -DAPPSTREAMCLI=... -DMETAINFO=... -P check_metainfo.cmake
 if(NOT APPSTREAMCLI)
     message("appstreamcli not found (appstream): skipped")

@@ -54,7 +54,10 @@ endforeach()
 message("${deb}\n${fields}")
 
 # The .changes names the source package, both binaries and the .buildinfo: lintian checks all.
+# A lintian older than the package's Standards-Version (Debian 12's knows 4.6.2) says only that
+# it is: newer-standards-version is no fault of the package.
 execute_process(COMMAND lintian --pedantic --display-info --display-experimental
+                        --suppress-tags newer-standards-version
                         "${PACKAGES}/ventarion_${VERSION}_${arch}.changes"
                 RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
 message("lintian --pedantic --display-info --display-experimental:\n${report}")

@@ -6,6 +6,12 @@
 # The tests of the Qt window; the native Windows window has tests of its own.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 
+# GoogleTest's main in an application set up as the program's, with QtTest's keys and clicks
+# and the Qt tests' helpers (support/window_controls.h).
+add_library(ventarion_qt_test_main STATIC toolkit/qt/qt_test_main.cpp)
+target_link_libraries(ventarion_qt_test_main PUBLIC toolkit Qt6::Test GTest::gtest)
+ventarion_warnings(ventarion_qt_test_main)
+
 # The toolkit's own controls on Qt, each alone in a window: a failure here is the
 # toolkit's, whatever the window above does.
 ventarion_test_from(toolkit/qt/text_box_test.cpp toolkit_qt_text_box_test "gui;toolkit"
@@ -15,46 +21,53 @@ ventarion_test_from(toolkit/qt/combo_box_test.cpp toolkit_qt_combo_box_test "gui
 ventarion_test_from(toolkit/qt/window_place_test.cpp toolkit_qt_window_place_test
                     "gui;toolkit" toolkit)
 
+# The one harness of the program's window on Qt (shell/qt/qt_window_driver.h): the driver of
+# the behaviour test that both toolkits share, and the fixture of the Qt window's own tests.
+add_library(qt_window_driver STATIC shell/qt/qt_window_driver.h shell/qt/qt_window_driver.cpp)
+target_link_libraries(qt_window_driver PUBLIC shell toolkit Qt6::Test GTest::gtest)
+ventarion_warnings(qt_window_driver)
+
+# Runs some tests of a test program (GoogleTest's filter: "Suite.Test:Suite.Other") as a test
+# of its own, with the GUI tests' environment and more; a filter that matches none fails.
+function(ventarion_test_of name program filter)
+    add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV};${ARGN}"
+        LABELS gui FAIL_REGULAR_EXPRESSION "Running 0 tests" TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endfunction()
+
 # The program's window on Qt, by concern: a failure here with the toolkit's tests green is
 # the window's.
 foreach(concern layout rows presets menus)
     ventarion_test_from(shell/qt/frm_main_${concern}_test.cpp frm_main_${concern}_test
-                        "gui;window" shell)
-    target_sources(frm_main_${concern}_test PRIVATE shell/qt/frm_main_window.h)
+                        "gui;window" qt_window_driver)
 endforeach()
 # Entries and fan names from their first character also where fonts take 120 and 144 dpi,
 # larger against the boxes.
 foreach(dpi 120 144)
-    add_test(NAME frm_main_first_character_at_${dpi}_dpi
-             COMMAND frm_main_presets_test entriesAndFanNamesShowFromTheirFirstCharacter)
-    set_tests_properties(frm_main_first_character_at_${dpi}_dpi PROPERTIES
-        ENVIRONMENT "${VENTARION_GUI_ENV};QT_FONT_DPI=${dpi}" LABELS "gui;window"
-        TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+    ventarion_test_of(frm_main_first_character_at_${dpi}_dpi frm_main_presets_test
+        FrmMainPresets.EntriesAndFanNamesShowFromTheirFirstCharacter QT_FONT_DPI=${dpi})
+    set_tests_properties(frm_main_first_character_at_${dpi}_dpi PROPERTIES LABELS "gui;window")
 endforeach()
 # The controls' expected places, which the Windows window test reads as well.
 target_compile_definitions(frm_main_layout_test PRIVATE
     VENTARION_LAYOUT_FILE="${CMAKE_CURRENT_SOURCE_DIR}/shell/frm_main_layout.json")
 
-# What a person does at the window and sees there, driven on the offscreen platform; the
-# Windows build runs the same test with its own driver.
-add_executable(frm_main_behaviour_test shell/frm_main_behaviour_test.cpp
-                                       shell/qt/qt_window_driver.cpp)
-target_link_libraries(frm_main_behaviour_test PRIVATE shell Qt6::Test GTest::gtest)
-ventarion_warnings(frm_main_behaviour_test)
-add_test(NAME frm_main_behaviour_test COMMAND frm_main_behaviour_test)
-set_tests_properties(frm_main_behaviour_test PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
-                                                        LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+# What a person does at the window and sees there, driven on the offscreen platform, and the
+# window with one row more in its table; the Windows build runs the same tests with its own
+# driver.
+ventarion_test_from(shell/frm_main_behaviour_test.cpp frm_main_behaviour_test gui
+                    qt_window_driver)
+ventarion_test_from(shell/frm_main_added_row_test.cpp frm_main_added_row_test gui
+                    qt_window_driver)
 
-add_executable(frm_main_added_row_test shell/frm_main_added_row_test.cpp
-                                       shell/qt/qt_window_driver.cpp)
-target_link_libraries(frm_main_added_row_test PRIVATE shell_with_added_row Qt6::Test
-                                                      GTest::gtest)
-ventarion_warnings(frm_main_added_row_test)
-add_test(NAME frm_main_added_row_test COMMAND frm_main_added_row_test)
-set_tests_properties(frm_main_added_row_test PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
-                                                        LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
-
-ventarion_test_from(toolkit/qt/unhandled_failure_test.cpp unhandled_failure_test gui toolkit)
+# An unhandled failure's report: a program of its own, which the failure ends, with no test
+# framework around it.
+add_executable(unhandled_failure_test toolkit/qt/unhandled_failure_test.cpp)
+target_link_libraries(unhandled_failure_test PRIVATE toolkit)
+ventarion_warnings(unhandled_failure_test)
+add_test(NAME unhandled_failure_test COMMAND unhandled_failure_test)
+set_tests_properties(unhandled_failure_test PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
+                     LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 add_test(NAME unhandled_failure_on_a_thread COMMAND unhandled_failure_test thread)
 set_tests_properties(unhandled_failure_on_a_thread PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
                      LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
@@ -75,7 +88,7 @@ endif()
 # windows/windows_tests.cmake.
 find_program(LOCALEDEF localedef)
 add_executable(start_test shell/start_test.cpp)
-target_link_libraries(start_test PRIVATE shell Qt6::Test)
+target_link_libraries(start_test PRIVATE qt_window_driver)
 ventarion_warnings(start_test)
 set(VENTARION_LOCALES "${CMAKE_CURRENT_BINARY_DIR}/locale")
 if(LOCALEDEF)
@@ -112,29 +125,23 @@ set_property(TEST start_in_de_CH APPEND PROPERTY ENVIRONMENT "QT_SCALE_FACTOR=1.
 
 # The Qt window's layout, fonts and texts.
 # Where neither the system nor Wine has Tahoma, the substitute's texts fit as well.
-add_test(NAME frm_main_layout_without_tahoma
-         COMMAND frm_main_layout_test placesControlsInTwips showsEveryTextWhole drawsEveryBoxTextWhole)
-set_tests_properties(frm_main_layout_without_tahoma PROPERTIES
-    ENVIRONMENT "${VENTARION_GUI_ENV};VENTARION_TEST_WITHOUT_WINE_TAHOMA=1" LABELS gui
-    TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+ventarion_test_of(frm_main_layout_without_tahoma frm_main_layout_test
+    FrmMainLayout.PlacesControlsInTwips:FrmMainLayout.ShowsEveryTextWhole:FrmMainLayout.DrawsEveryBoxTextWhole
+    VENTARION_TEST_WITHOUT_WINE_TAHOMA=1)
 
 # They keep their proportions on high-DPI screens.
 foreach(scale 1.25 1.5 2)
     string(REPLACE "." "_" name "frm_main_layout_at_${scale}")
-    add_test(NAME ${name}
-             COMMAND frm_main_layout_test placesControlsInTwips showsEveryTextWhole
-                     drawsEveryBoxTextWhole usesTahoma isFixedWithCloseBoxOnly opensCentredOnTheScreen)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "${VENTARION_GUI_ENV};QT_SCALE_FACTOR=${scale}" LABELS gui
-        TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+    ventarion_test_of(${name} frm_main_layout_test
+        FrmMainLayout.PlacesControlsInTwips:FrmMainLayout.ShowsEveryTextWhole:FrmMainLayout.DrawsEveryBoxTextWhole:FrmMainLayout.UsesTahoma:FrmMainLayout.IsFixedWithCloseBoxOnly:FrmMainLayout.OpensCentredOnTheScreen
+        QT_SCALE_FACTOR=${scale})
 endforeach()
 
 # On a 640 x 480 screen, scaled to half its size, the window is larger than the screen: its
 # frame opens at the screen's top-left corner.
-add_test(NAME frm_main_on_a_small_screen COMMAND frm_main_layout_test opensCentredOnTheScreen)
-set_tests_properties(frm_main_on_a_small_screen PROPERTIES
-    ENVIRONMENT "${VENTARION_GUI_ENV};QT_SCALE_FACTOR=2;QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/support/small_screen.json"
-    LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+ventarion_test_of(frm_main_on_a_small_screen frm_main_layout_test
+    FrmMainLayout.OpensCentredOnTheScreen QT_SCALE_FACTOR=2
+    QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/support/small_screen.json)
 
 # The icons' pictures, read with Qt; the Windows build checks the program file's icons
 # (windows_program_file).

@@ -12,33 +12,13 @@ import os
 import subprocess
 import sys
 
-from xsession import Failure, positional, program_on_own_x_server, run_test, until, wait_for
+from memory import settled_kib
+from xsession import Failure, positional, program_on_own_x_server, run_test, wait_for
 
 PASTE_BYTES = 10 * 1024 * 1024
 WARM_UP = 6
 MEASURED = 30
 ALLOWED_GROWTH_KIB = 4096
-
-
-def resident_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise Failure(f"no VmRSS in /proc/{pid}/status")
-
-
-def settled_kib(pid):
-    """Resident memory once two reads a little apart agree to within 64 KiB."""
-    last = [resident_kib(pid)]
-
-    def read():
-        now = resident_kib(pid)
-        steady = abs(now - last[0]) <= 64
-        last[0] = now
-        return steady
-    until(read, 5, pause=0.2)
-    return last[0]
 
 
 def main():

@@ -13,6 +13,7 @@ import resource
 import subprocess
 import sys
 
+from memory import peak_kib
 from xsession import TIMEOUT, Failure, positional, program_on_own_x_server, run_test, until
 
 # KiB of address space under which the window opens. An allocator arena for each thread (64 MiB
@@ -43,15 +44,6 @@ def limited(kib):
     def apply():
         resource.setrlimit(resource.RLIMIT_AS, (kib * 1024, kib * 1024))
     return apply
-
-
-def peak_kib(pid):
-    """The most address space the process has had, in KiB."""
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmPeak:"):
-                return int(line.split()[1])
-    raise Failure(f"no VmPeak in /proc/{pid}/status")
 
 
 def start_under(session, env, program, kib=None):

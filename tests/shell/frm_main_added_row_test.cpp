@@ -1,6 +1,7 @@
-// frmMain built with one line more in its table of rows (litres per second, from
-// litres_row.inc): the row gets its controls, filter, tab stops, conversion and screen-reader
-// names from that line alone. Runs on either toolkit through its window driver.
+// frmMain opened with one line more in its table of rows (litres per second): the row gets its
+// controls, filter, tab stops, conversion and screen-reader names from that line alone. Runs
+// on either toolkit through its window driver.
+#include "shell/frm_main.h"
 #include "tests/support/fan_picks.h"
 #include "tests/support/window_driver.h"
 
@@ -11,12 +12,22 @@
 
 namespace {
 
+// The program's rows and, below them, litres per second to m³/h: this line and nothing else.
+const std::vector<shell::frmMain::Row> kRowsWithLitres = [] {
+    std::vector<shell::frmMain::Row> rows(shell::frmMain::kRows.begin(),
+                                          shell::frmMain::kRows.end());
+    rows.push_back({"Liter", "l/s zu m³/h", 3360, 3.6, "l/s-Eingabe",
+                    "Luftdurchsatz in l/s, der in m³/h umgerechnet wird",
+                    "Ergebnis in m³/h aus l/s", "Rechnet die l/s-Eingabe in m³/h um", "m³/h"});
+    return rows;
+}();
+
 class AddedRow : public testing::Test {
 protected:
     void SetUp() override
     {
         driver = testsupport::makeWindowDriver();
-        driver->open(conversion::germanFormat());
+        driver->openWithRows(conversion::germanFormat(), kRowsWithLitres);
     }
 
     std::unique_ptr<testsupport::WindowDriver> driver;

@@ -2,30 +2,29 @@
 // its command line, in the user's regional settings. The tests run inside the program's event
 // loop once its window is up.
 #include "shell/program.h"
+#include "tests/shell/qt/qt_window_driver.h"
 #include "tests/support/regional_settings.h"
 #include "tests/support/window_controls.h"
-#include "toolkit/qt/message_box.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
-
-struct Shown {
-    int count = 0;
-    QString title;
-    QString text;
-};
 
 using testsupport::Paste;
 
@@ -42,245 +41,195 @@ const Paste kEveryFormat[] = {
     {"\u200b12\u00a0", "12", "20"},
 };
 
-} // namespace
+// The program's window, as its own start opened it, driven in the settings of LC_ALL.
+class Start : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (QWidget* topLevel : QApplication::topLevelWidgets())
+            if (topLevel->objectName() == QStringLiteral("frmMain"))
+                window = qobject_cast<QMainWindow*>(topLevel);
+        ASSERT_TRUE(window) << "the program's window is not up";
+        driver.emplace(window);
+        // A window manager activates the window again once a message box is gone; the
+        // platforms here have none.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << "the window did not become active";
 
-class StartTest : public QObject {
-    Q_OBJECT
+        // The settings are real ones, as the C library reads them too.
+        const std::string name = qgetenv("LC_ALL").toStdString();
+        if (qEnvironmentVariableIsSet("LOCPATH")) {
+            ASSERT_EQ(name, std::setlocale(LC_NUMERIC, nullptr))
+                << "the C library does not know " << name;
+        }
+        settings = testsupport::regionalSettingsNamed(name.c_str());
+        ASSERT_TRUE(settings) << "no expectations for the settings " << name;
+        decimal = QString::fromUtf8(settings->decimal);
+    }
 
-private slots:
-    void initTestCase();
-    void init();
-
-    void qtOptionsChangeNothing();
-    void typedDecimalConvertsInTheUserFormat();
-    void resultsAreWrittenWithTheTypedSeparator();
-    void pastedNumberConverts_data();
-    void pastedNumberConverts();
-    void pastedDecimalFromElsewhereIsNoNumber_data();
-    void pastedDecimalFromElsewhereIsNoNumber();
-    void presetsGiveTheMakersValues();
-    void warningExampleCanBeTyped();
-
-private:
     template <typename T> T* find(const char* name)
     {
         return testsupport::control<T>(window, name);
     }
     QStringList boxTexts() { return testsupport::boxTexts(window); }
-    void retype(QLineEdit* entry, const QString& text);
-    void paste(QLineEdit* entry, const QString& text);
 
-    QWidget* window = nullptr;
+    // Selects the box's text with the keyboard and types over it, key by key.
+    void retype(QLineEdit* entry, const QString& text)
+    {
+        entry->setFocus();
+        QTest::keyClick(entry, Qt::Key_End);
+        QTest::keyClick(entry, Qt::Key_Home, Qt::ShiftModifier);
+        testsupport::typeText(entry, text);
+    }
+
+    // Puts the text on the clipboard and pastes it over the box's text with Shift+Insert.
+    void paste(QLineEdit* entry, const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        entry->setFocus();
+        entry->selectAll();
+        QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+
+    // Whether the last action showed a message box titled "Ventarion" whose prompt holds the
+    // text; says what came up instead.
+    testing::AssertionResult warned(const QString& holding)
+    {
+        const std::optional<testsupport::MessageSeen> shown = driver->answerMessage();
+        if (!shown)
+            return testing::AssertionFailure()
+                   << "expected a message box saying \"" << holding.toStdString()
+                   << "\" within 5 s; the result box shows "
+                   << find<QLineEdit>("txtCFM2")->text().toStdString();
+        if (shown->title != "Ventarion" || !QString::fromStdString(shown->prompt).contains(holding))
+            return testing::AssertionFailure()
+                   << "expected \"Ventarion\" saying \"" << holding.toStdString() << "\", saw \""
+                   << shown->title << "\" saying \"" << shown->prompt << '"';
+        return testing::AssertionSuccess();
+    }
+
+    std::optional<testsupport::QtWindowDriver> driver;
+    QMainWindow* window = nullptr;
     const testsupport::RegionalSettings* settings = nullptr;
     QString decimal;
-    Shown message;
 };
 
-void StartTest::initTestCase()
+TEST_F(Start, QtOptionsChangeNothing)
 {
-    for (QWidget* topLevel : QApplication::topLevelWidgets())
-        if (topLevel->objectName() == QStringLiteral("frmMain"))
-            window = topLevel;
-    QVERIFY2(window, "the program's window is not up");
-    QVERIFY(QTest::qWaitForWindowActive(window));
-
-    // The settings are real ones, as the C library reads them too.
-    const QByteArray name = qgetenv("LC_ALL");
-    if (qEnvironmentVariableIsSet("LOCPATH"))
-        QVERIFY2(
-            name == std::setlocale(LC_NUMERIC, nullptr),
-            qPrintable(
-                QStringLiteral("the C library does not know %1").arg(QString::fromLatin1(name))));
-    settings = testsupport::regionalSettingsNamed(name.constData());
-    QVERIFY2(
-        settings,
-        qPrintable(
-            QStringLiteral("no expectations for the settings %1").arg(QString::fromLatin1(name))));
-    decimal = QString::fromUtf8(settings->decimal);
-
-    toolkit::qt::watchMessageBoxes([this](QMessageBox& box) {
-        ++message.count;
-        message.title = box.windowTitle();
-        message.text = box.text();
-        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
-    });
-}
-
-void StartTest::init()
-{
-    message = {};
-}
-
-// Selects the box's text with the keyboard and types over it, key by key.
-void StartTest::retype(QLineEdit* entry, const QString& text)
-{
-    entry->setFocus();
-    QTest::keyClick(entry, Qt::Key_End);
-    QTest::keyClick(entry, Qt::Key_Home, Qt::ShiftModifier);
-    testsupport::typeText(entry, text);
-}
-
-// Puts the text on the clipboard and pastes it over the box's text with Shift+Insert.
-void StartTest::paste(QLineEdit* entry, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    entry->setFocus();
-    entry->selectAll();
-    QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
-}
-
-void StartTest::qtOptionsChangeNothing()
-{
-    QCOMPARE(window->windowTitle(), QStringLiteral(VENTARION_CAPTION));
-    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-    QCOMPARE(find<QLineEdit>("txtCFM")->geometry().topLeft(), QPoint(24, 96));
-    QCOMPARE(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(VENTARION_CAPTION));
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(find<QLineEdit>("txtCFM")->geometry().topLeft(), QPoint(24, 96));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
     const QRect screen = window->screen()->availableGeometry();
     const QPoint offCentre = window->frameGeometry().center() - screen.center();
-    QVERIFY2(offCentre.manhattanLength() <= 2,
-             qPrintable(QStringLiteral("the window is %1, %2 px off the centre")
-                            .arg(offCentre.x())
-                            .arg(offCentre.y())));
+    EXPECT_LE(offCentre.manhattanLength(), 2)
+        << "the window is " << testing::PrintToString(offCentre) << " px off the centre";
 
     // Qt's environment stays what the platform decides.
-    QCOMPARE(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM"));
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        QCOMPARE(window->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    EXPECT_EQ(QGuiApplication::platformName(), qEnvironmentVariable("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        EXPECT_EQ(window->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
 }
 
-void StartTest::typedDecimalConvertsInTheUserFormat()
+TEST_F(Start, TypedDecimalConvertsInTheUserFormat)
 {
     const QString typed = QStringLiteral("2") + decimal + QStringLiteral("5");
     retype(find<QLineEdit>("txtCFM"), typed);
-    QCOMPARE(find<QLineEdit>("txtCFM")->text(), typed);
+    EXPECT_EQ(find<QLineEdit>("txtCFM")->text(), typed);
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("2"));
-    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("3"));
-    QCOMPARE(message.count, 0);
+    EXPECT_EQ(find<QLineEdit>("txtCFM")->text(), QStringLiteral("2"));
+    EXPECT_EQ(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("3"));
+    EXPECT_FALSE(driver->messageWaiting()) << "a message box came up";
 }
 
-void StartTest::resultsAreWrittenWithTheTypedSeparator()
+TEST_F(Start, ResultsAreWrittenWithTheTypedSeparator)
 {
     retype(find<QLineEdit>("txtCFM"), QStringLiteral("12345678"));
     QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QCOMPARE(boxTexts().mid(0, 2),
-             QStringList({QStringLiteral("1") + decimal + QStringLiteral("234568E+07"),
-                          QStringLiteral("2") + decimal + QStringLiteral("096296E+07")}));
-    QCOMPARE(message.count, 0);
+    EXPECT_EQ(boxTexts().mid(0, 2),
+              QStringList({QStringLiteral("1") + decimal + QStringLiteral("234568E+07"),
+                           QStringLiteral("2") + decimal + QStringLiteral("096296E+07")}));
+    EXPECT_FALSE(driver->messageWaiting()) << "a message box came up";
 }
 
-void StartTest::pastedNumberConverts_data()
+TEST_F(Start, PastedNumberConverts)
 {
-    QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("result");
-    const auto addRow = [](const Paste& paste) {
-        QTest::newRow(QString::fromUtf8(paste.text).toUtf8().toPercentEncoding().constData())
-            << QString::fromUtf8(paste.text) << QString::fromUtf8(paste.entry)
-            << QString::fromUtf8(paste.result);
-    };
-    for (const Paste& paste : kEveryFormat)
-        addRow(paste);
-    for (const Paste& paste :
-         testsupport::regionalSettingsNamed(qgetenv("LC_ALL").constData())->grouped)
-        addRow(paste);
+    std::vector<Paste> pastes(std::begin(kEveryFormat), std::end(kEveryFormat));
+    pastes.insert(pastes.end(), settings->grouped.begin(), settings->grouped.end());
+    for (const Paste& pasted : pastes) {
+        const QString text = QString::fromUtf8(pasted.text);
+        SCOPED_TRACE(text.toUtf8().toPercentEncoding().toStdString());
+        paste(find<QLineEdit>("txtCFM"), text);
+        EXPECT_EQ(find<QLineEdit>("txtCFM")->text(), text);
+        QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+        if (driver->messageWaiting()) {
+            ADD_FAILURE() << "a message box came up: " << driver->answerMessage()->prompt;
+        }
+        EXPECT_EQ(boxTexts().mid(0, 2),
+                  QStringList({QString::fromUtf8(pasted.entry), QString::fromUtf8(pasted.result)}));
+    }
 }
 
-void StartTest::pastedNumberConverts()
+TEST_F(Start, PastedDecimalFromElsewhereIsNoNumber)
 {
-    QFETCH(QString, pasted);
-    QFETCH(QString, entry);
-    QFETCH(QString, result);
-    paste(find<QLineEdit>("txtCFM"), pasted);
-    QCOMPARE(find<QLineEdit>("txtCFM")->text(), pasted);
-    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QVERIFY2(message.count == 0, qPrintable(message.text));
-    QCOMPARE(boxTexts().mid(0, 2), QStringList({entry, result}));
+    for (const char* refused : settings->refused) {
+        SCOPED_TRACE(refused);
+        const QString pasted = QString::fromUtf8(refused);
+        auto* result = find<QLineEdit>("txtCFM2");
+        result->setText(QStringLiteral("0"));
+        paste(find<QLineEdit>("txtCFM"), pasted);
+        QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
+        EXPECT_TRUE(warned(QStringLiteral("keine Zahl")));
+        EXPECT_EQ(find<QLineEdit>("txtCFM")->text(), pasted);
+        EXPECT_EQ(result->text(), QStringLiteral("0"));
+    }
 }
 
-void StartTest::pastedDecimalFromElsewhereIsNoNumber_data()
-{
-    QTest::addColumn<QString>("pasted");
-    for (const char* pasted :
-         testsupport::regionalSettingsNamed(qgetenv("LC_ALL").constData())->refused)
-        QTest::newRow(pasted) << QString::fromUtf8(pasted);
-}
-
-void StartTest::pastedDecimalFromElsewhereIsNoNumber()
-{
-    QFETCH(QString, pasted);
-    auto* result = find<QLineEdit>("txtCFM2");
-    result->setText(QStringLiteral("0"));
-    paste(find<QLineEdit>("txtCFM"), pasted);
-    QTest::mouseClick(find<QPushButton>("cmdCFM"), Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(message.count == 1,
-                              qPrintable(QStringLiteral("expected \"keine Zahl\" within 5 s; the "
-                                                        "result box shows %1")
-                                             .arg(result->text())),
-                              5000);
-    QVERIFY2(message.text.contains(QStringLiteral("keine Zahl")), qPrintable(message.text));
-    QCOMPARE(find<QLineEdit>("txtCFM")->text(), pasted);
-    QCOMPARE(result->text(), QStringLiteral("0"));
-}
-
-void StartTest::presetsGiveTheMakersValues()
+TEST_F(Start, PresetsGiveTheMakersValues)
 {
     auto* list = find<QComboBox>("cmbLüfter");
     list->setFocus();
     for (const auto& pick : testsupport::kFanPicks) {
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(list->currentText(), QString::fromUtf8(pick.listText));
-        QCOMPARE(boxTexts(), testsupport::boxTexts(pick));
+        EXPECT_EQ(list->currentText(), QString::fromUtf8(pick.listText));
+        EXPECT_EQ(boxTexts(), testsupport::boxTexts(pick));
     }
-    QCOMPARE(message.count, 0);
+    EXPECT_FALSE(driver->messageWaiting()) << "a message box came up";
 }
 
-void StartTest::warningExampleCanBeTyped()
+TEST_F(Start, WarningExampleCanBeTyped)
 {
     auto* entry = find<QLineEdit>("txtKubik");
     retype(entry, decimal);
     QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(message.count == 1,
-                              "expected a message box titled \"Ventarion\" within 5 s", 5000);
-    QCOMPARE(message.title, QStringLiteral("Ventarion"));
     const QString example = QStringLiteral("32") + decimal + QStringLiteral("4");
-    QVERIFY2(message.text.contains(QStringLiteral("120 oder ") + example + QLatin1Char('.')),
-             qPrintable(message.text));
+    ASSERT_TRUE(warned(QStringLiteral("120 oder ") + example + QLatin1Char('.')));
 
     retype(entry, example);
-    QCOMPARE(entry->text(), example);
+    EXPECT_EQ(entry->text(), example);
     QTest::mouseClick(find<QPushButton>("cmdKubik"), Qt::LeftButton);
-    QCOMPARE(entry->text(), QStringLiteral("32"));
-    QCOMPARE(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("19"));
+    EXPECT_EQ(entry->text(), QStringLiteral("32"));
+    EXPECT_EQ(find<QLineEdit>("txtKubik2")->text(), QStringLiteral("19"));
 }
-
-namespace {
-
-// The test program's own command line, for QtTest's options (-o log.txt,txt); the program
-// under test gets Qt's options instead.
-int testArgc = 0;
-char** testArgv = nullptr;
 
 // Runs once the program's event loop runs, and ends the program with the tests' outcome.
 void runTestsInTheProgram()
 {
-    QTimer::singleShot(0, qApp, [] {
-        StartTest test;
-        const int failures = QTest::qExec(&test, testArgc, testArgv);
-        QCoreApplication::exit(failures == 0 ? 0 : 1);
-    });
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(RUN_ALL_TESTS() == 0 ? 0 : 1); });
 }
 
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(runTestsInTheProgram)
 
+// GoogleTest takes its options from the test program's command line; the program under test
+// gets Qt's options instead.
 int main(int argc, char* argv[])
 {
     if (argc < 1)
         return 2;
-    testArgc = argc;
-    testArgv = argv;
+    testing::InitGoogleTest(&argc, argv);
     // Options that Qt would take from the program's command line.
     char title[] = "-qwindowtitle";
     char fremd[] = "Fremd";
@@ -295,5 +244,3 @@ int main(int argc, char* argv[])
     std::printf("the program ended with status %d\n", status);
     return status;
 }
-
-#include "start_test.moc"

@@ -7,10 +7,12 @@
 // "cmdKubik", "cmbLüfter", the menu items "cmdBeenden" and "cmdAbout"); all texts are UTF-8.
 
 #include "conversion/number_text.h"
+#include "shell/frm_main.h"
 #include "toolkit/message_box.h"
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,7 +57,13 @@ public:
 
     // Opens a new frmMain in the format, active and with the focus where the program puts it;
     // the window opened before, if still open, is closed first.
-    virtual void open(const conversion::NumberFormat& format) = 0;
+    void open(const conversion::NumberFormat& format)
+    {
+        openWithRows(format, shell::frmMain::kRows);
+    }
+    // The same with the table of rows given instead of the program's.
+    virtual void openWithRows(const conversion::NumberFormat& format,
+                              std::span<const shell::frmMain::Row> rows) = 0;
     // Whether the window opened last is still open (Beenden closes it). Once it is closed,
     // only open(), isOpen() and messageWaiting() are called.
     virtual bool isOpen() = 0;
@@ -68,8 +76,9 @@ public:
     virtual void typeHere(std::string_view characters) = 0;
     // Presses and releases a key where the focus is, or in the menu that is open.
     virtual void press(Key key) = 0;
-    // Clicks a command button, or chooses a menu item from its menu with the mouse. A click
-    // that shows a message box returns once the box is up, or once it was answered.
+    // Clicks a command button, or opens a menu item's menu with the mouse and chooses the item
+    // from it. A click that shows a message box returns once the box is up, or once it was
+    // answered.
     virtual void click(std::string_view control) = 0;
     // Opens the fan list and clicks the item with this text.
     virtual void pickFan(std::string_view listText) = 0;

@@ -19,12 +19,13 @@ set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows T
 # The window as a person uses it, driven with window messages (win32_window_driver.cpp): the
 # behaviour that both toolkits share (frm_main_behaviour_test.cpp, which the Qt build runs
 # with its own driver), and what only the Win32 window has.
-add_library(win32_window_driver STATIC shell/win32/win32_window_driver.h
-                                       shell/win32/win32_window_driver.cpp)
+add_library(win32_window_driver STATIC windows/win32_window_driver.h
+                                       windows/win32_window_driver.cpp)
 # A screen reader's side: oleacc's AccessibleObjectFromWindow.
 target_link_libraries(win32_window_driver PUBLIC shell oleacc oleaut32)
 ventarion_warnings(win32_window_driver)
-foreach(test shell/frm_main_behaviour_test shell/win32/win32_window_test)
+# The window with one row more in its table (frm_main_added_row_test.cpp) is driven alike.
+foreach(test shell/frm_main_behaviour_test shell/frm_main_added_row_test windows/win32_window_test)
     get_filename_component(name ${test} NAME)
     add_executable(${name} ${test}.cpp)
     target_link_libraries(${name} PRIVATE win32_window_driver GTest::gtest_main)
@@ -33,14 +34,6 @@ foreach(test shell/frm_main_behaviour_test shell/win32/win32_window_test)
     set_tests_properties(${name} PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 
-# The window with one row more in its table, driven alike.
-add_executable(frm_main_added_row_test shell/frm_main_added_row_test.cpp
-                                       shell/win32/win32_window_driver.cpp)
-target_link_libraries(frm_main_added_row_test PRIVATE shell_with_added_row oleacc oleaut32
-                                                      GTest::gtest_main)
-ventarion_warnings(frm_main_added_row_test)
-add_test(NAME frm_main_added_row_test COMMAND frm_main_added_row_test)
-set_tests_properties(frm_main_added_row_test PROPERTIES LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 # A screen reader's side: oleacc's AccessibleObjectFromWindow.
 target_link_libraries(win32_window_test PRIVATE oleacc oleaut32)
 # Tahoma Bold as Windows has it, which the prefix leaves out (wine-prefix.sh), for the window
@@ -52,7 +45,7 @@ target_compile_definitions(win32_window_test PRIVATE
 # The window in the regional settings that Wine makes from LC_ALL, each in a Wine session of
 # its own: the services that wineboot and earlier tests left running would rewrite the
 # prefix's regional format with their own settings.
-add_executable(regional_start_test shell/win32/regional_start_test.cpp)
+add_executable(regional_start_test windows/regional_start_test.cpp)
 target_link_libraries(regional_start_test PRIVATE win32_window_driver GTest::gtest_main)
 ventarion_warnings(regional_start_test)
 foreach(settings en_US de_CH de_DE)
@@ -66,7 +59,7 @@ endforeach()
 
 # A failure in a handler, one on a thread of its own and a crash: the German report, then
 # status 1.
-add_executable(failure_report_test toolkit/win32/failure_report_test.cpp)
+add_executable(failure_report_test windows/failure_report_test.cpp)
 target_link_libraries(failure_report_test PRIVATE toolkit)
 ventarion_warnings(failure_report_test)
 foreach(mode handler thread crash)

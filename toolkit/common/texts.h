@@ -31,6 +31,12 @@ template <typename... Texts> constexpr auto joined(const Texts&... parts)
     return text;
 }
 
+// What joined() made, without its NUL.
+template <std::size_t N> constexpr std::string_view textOf(const std::array<char, N>& text)
+{
+    return {text.data(), N - 1};
+}
+
 // The report of a failure that nothing expected. A crash names its kind between the two
 // halves: "... aufgetreten (Busfehler). Das Programm wird beendet."
 inline constexpr char kFailureHeading[] = "Laufzeitfehler";

@@ -123,7 +123,7 @@ void Application::reportUnhandledFailure(const QString& detail)
     if (m_failed.exchange(true))
         sayFailedAndEnd();
 
-    QString prompt = QString::fromUtf8(common::kFailureSentence.data());
+    QString prompt = QString::fromUtf8(common::textOf(common::kFailureSentence));
     if (!detail.isEmpty())
         prompt += QStringLiteral("\r\n\r\n") + detail;
     showMessage(activeWindow(), prompt, applicationName(), MessageIcon::Critical);

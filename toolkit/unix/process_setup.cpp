@@ -99,7 +99,7 @@ void reportCrashes() noexcept
     stack.ss_sp = crashStack;
     stack.ss_size = sizeof crashStack;
     const bool ownStack = sigaltstack(&stack, nullptr) == 0;
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = reportCrash;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | (ownStack ? SA_ONSTACK : 0);

@@ -26,7 +26,7 @@ bool spareRuntimeFolder()
 {
     // As Qt takes a runtime folder: the user's own, private.
     const QByteArray named = qgetenv("XDG_RUNTIME_DIR");
-    struct stat folder {};
+    struct stat folder = {};
     if (!named.isEmpty() && stat(named.constData(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
         folder.st_uid == geteuid() && (folder.st_mode & 0777) == 0700)
         return false;

@@ -1,5 +1,5 @@
 // The program's window on Qt: its names, its menus, and how it ends.
-#include "tests/shell/qt/frm_main_window.h"
+#include "tests/shell/qt/qt_window_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,43 +9,42 @@
 #include <QTimer>
 #include <QtTest>
 
-class FrmMainMenusTest : public testsupport::FrmMainWindowTest {
-    Q_OBJECT
+#include <gtest/gtest.h>
 
-private slots:
-    void namesTheProgram();
-    void accessKeyOpensDatei();
-    void menusLeaveTheBoxesAsTheyWere();
-    void beendenEndsTheProgram();
-    void closeBoxEndsTheProgram();
-};
+namespace {
 
-void FrmMainMenusTest::namesTheProgram()
+using testsupport::waitUntil;
+
+class FrmMainMenus : public testsupport::FrmMainWindowTest {};
+
+TEST_F(FrmMainMenus, NamesTheProgram)
 {
-    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Ventarion"));
-    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral(VENTARION_COMPANY));
-    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(VENTARION_VERSION_TEXT));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Ventarion"));
+    EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral(VENTARION_COMPANY));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(VENTARION_VERSION_TEXT));
 
     // The menu bar is the window's own, never a desktop-wide one.
-    QVERIFY(!window->menuBar()->isNativeMenuBar());
+    EXPECT_FALSE(window->menuBar()->isNativeMenuBar());
     const auto menus = window->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
-    QCOMPARE(menus[0]->text(), QStringLiteral("&Datei"));
-    QCOMPARE(menus[0]->menu()->actions().value(0)->text(), QStringLiteral("Beenden"));
-    QCOMPARE(menus[1]->text(), QStringLiteral("&?"));
-    QCOMPARE(menus[1]->menu()->actions().value(0)->text(), QStringLiteral("About"));
+    EXPECT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&Datei"));
+    EXPECT_EQ(menus[0]->menu()->actions().value(0)->text(), QStringLiteral("Beenden"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&?"));
+    EXPECT_EQ(menus[1]->menu()->actions().value(0)->text(), QStringLiteral("About"));
 }
 
-void FrmMainMenusTest::accessKeyOpensDatei()
+TEST_F(FrmMainMenus, AccessKeyOpensDatei)
 {
     auto* datei = window->findChild<QMenu*>(QStringLiteral("cmdDatei"));
     QTest::keyClick(window, Qt::Key_D, Qt::AltModifier);
-    QTRY_VERIFY(datei->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return datei->isVisible(); }))
+        << "expected Datei's menu open within 5 s of Alt+D";
     QTest::keyClick(datei, Qt::Key_Escape);
-    QTRY_VERIFY(!datei->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !datei->isVisible(); }))
+        << "expected Datei's menu closed within 5 s of Esc";
 }
 
-void FrmMainMenusTest::menusLeaveTheBoxesAsTheyWere()
+TEST_F(FrmMainMenus, MenusLeaveTheBoxesAsTheyWere)
 {
     auto* entry = find<QLineEdit>("txtKubik");
     entry->setText(QStringLiteral("1234"));
@@ -54,7 +53,7 @@ void FrmMainMenusTest::menusLeaveTheBoxesAsTheyWere()
     QTest::keyClick(entry, Qt::Key_Right);
     QTest::keyClick(entry, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(entry, Qt::Key_Right, Qt::ShiftModifier);
-    QCOMPARE(entry->selectedText(), QStringLiteral("23"));
+    EXPECT_EQ(entry->selectedText(), QStringLiteral("23"));
     const auto unchanged = [&] {
         return QApplication::focusWidget() == entry && entry->text() == QStringLiteral("1234") &&
                entry->selectedText() == QStringLiteral("23") && entry->cursorPosition() == 3;
@@ -71,42 +70,44 @@ void FrmMainMenusTest::menusLeaveTheBoxesAsTheyWere()
     // Datei opened with its access key and closed again with Esc, Esc.
     auto* datei = window->findChild<QMenu*>(QStringLiteral("cmdDatei"));
     QTest::keyClick(entry, Qt::Key_D, Qt::AltModifier);
-    QTRY_VERIFY(datei->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return datei->isVisible(); }))
+        << "expected Datei's menu open within 5 s of Alt+D";
     // What the platform queued on opening the menu arrives while it is open, as on a desktop.
     QCoreApplication::processEvents();
     QTest::keyClick(datei, Qt::Key_Escape);
-    QTRY_VERIFY(!datei->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !datei->isVisible(); }))
+        << "expected Datei's menu closed within 5 s of Esc";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_VERIFY2(unchanged(), state().constData());
+    EXPECT_TRUE(waitUntil(unchanged)) << state().constData();
 
     // About from the "&?" menu, answered with OK.
     auto* frage = window->findChild<QMenu*>(QStringLiteral("cmdFrage"));
     QTest::keyClick(entry, Qt::Key_Question, Qt::AltModifier);
-    QTRY_VERIFY(frage->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return frage->isVisible(); }))
+        << "expected the ? menu open within 5 s of Alt+?";
     QCoreApplication::processEvents();
     QTest::keyClick(frage, Qt::Key_Return);
-    VERIFY_MESSAGE_BOX("About");
+    ASSERT_TRUE(messageBoxShown("About"));
     // Without a window manager nobody activates the window again once the box is gone.
     window->activateWindow();
-    QTRY_VERIFY2(unchanged(), state().constData());
+    EXPECT_TRUE(waitUntil(unchanged)) << state().constData();
 }
 
-void FrmMainMenusTest::beendenEndsTheProgram()
+TEST_F(FrmMainMenus, BeendenEndsTheProgram)
 {
     find<QLineEdit>("txtCFM")->setText(QStringLiteral("123"));
     QTimer::singleShot(
         0, [this] { window->findChild<QAction*>(QStringLiteral("cmdBeenden"))->trigger(); });
-    QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!window->isVisible());
-    QCOMPARE(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(find<QLineEdit>("txtCFM2")->text(), QStringLiteral("0"));
 }
 
-void FrmMainMenusTest::closeBoxEndsTheProgram()
+TEST_F(FrmMainMenus, CloseBoxEndsTheProgram)
 {
     QTimer::singleShot(0, [this] { window->close(); });
-    QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!window->isVisible());
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(window->isVisible());
 }
 
-QTEST_MAIN(FrmMainMenusTest)
-#include "frm_main_menus_test.moc"
+} // namespace

@@ -1,5 +1,5 @@
 // The program's window on Qt: the fan list, and the values that picking a fan shows.
-#include "tests/shell/qt/frm_main_window.h"
+#include "tests/shell/qt/qt_window_driver.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -10,46 +10,43 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <gtest/gtest.h>
+
 #include <iterator>
 
 using testsupport::boxTexts;
 
-class FrmMainPresetsTest : public testsupport::FrmMainWindowTest {
-    Q_OBJECT
+namespace {
 
-private slots:
-    void listHoldsEveryFanInOrderBelowItsPrompt();
-    void arrowKeysPickFans();
-    void wheelPicksFansOnceTheListHasTheFocus();
-    void screenReaderNamesTheFocusedFanList();
-    void entriesAndFanNamesShowFromTheirFirstCharacter();
-};
+using testsupport::waitUntil;
 
-void FrmMainPresetsTest::listHoldsEveryFanInOrderBelowItsPrompt()
+class FrmMainPresets : public testsupport::FrmMainWindowTest {};
+
+TEST_F(FrmMainPresets, ListHoldsEveryFanInOrderBelowItsPrompt)
 {
     auto* list = find<QComboBox>("cmbLüfter");
-    QCOMPARE(list->count(), static_cast<int>(std::size(testsupport::kFanPicks)));
+    EXPECT_EQ(list->count(), static_cast<int>(std::size(testsupport::kFanPicks)));
     int position = 0;
     for (const auto& pick : testsupport::kFanPicks)
-        QCOMPARE(list->itemText(position++), QString::fromUtf8(pick.listText));
-    QCOMPARE(list->currentText(), QStringLiteral("Lüfter auswählen..."));
-    QVERIFY(list->isEditable());
+        EXPECT_EQ(list->itemText(position++), QString::fromUtf8(pick.listText));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Lüfter auswählen..."));
+    ASSERT_TRUE(list->isEditable());
 }
 
-void FrmMainPresetsTest::arrowKeysPickFans()
+TEST_F(FrmMainPresets, ArrowKeysPickFans)
 {
     auto* list = find<QComboBox>("cmbLüfter");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
-    QCOMPARE(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
+    EXPECT_EQ(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(boxTexts(window), (QStringList{"40", "68", "68", "40"}));
+    EXPECT_EQ(boxTexts(window), (QStringList{"40", "68", "68", "40"}));
     QTest::keyClick(list, Qt::Key_Up);
-    QCOMPARE(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
+    EXPECT_EQ(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
 }
 
-void FrmMainPresetsTest::wheelPicksFansOnceTheListHasTheFocus()
+TEST_F(FrmMainPresets, WheelPicksFansOnceTheListHasTheFocus)
 {
     // Over the list without the focus the wheel picks nothing (the list's own test); once Tab
     // has brought the focus to it, the wheel steps through it as the arrow keys do.
@@ -57,35 +54,37 @@ void FrmMainPresetsTest::wheelPicksFansOnceTheListHasTheFocus()
     auto* entry = find<QLineEdit>("txtCFM");
     QTest::keyClicks(entry, QStringLiteral("12"));
     testsupport::turnWheel(list, 1);
-    QCOMPARE(boxTexts(window), (QStringList{"12", "0", "0", "0"}));
+    EXPECT_EQ(boxTexts(window), (QStringList{"12", "0", "0", "0"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(list->hasFocus());
+    ASSERT_TRUE(list->hasFocus());
     testsupport::turnWheel(list, 1);
-    QCOMPARE(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
-    QCOMPARE(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Delta FFB 0812 EHE 80x80x38mm"));
+    EXPECT_EQ(boxTexts(window), (QStringList{"80", "136", "136", "80"}));
     testsupport::turnWheel(list, 1);
-    QCOMPARE(boxTexts(window), (QStringList{"40", "68", "68", "40"}));
+    EXPECT_EQ(boxTexts(window), (QStringList{"40", "68", "68", "40"}));
 }
 
-void FrmMainPresetsTest::screenReaderNamesTheFocusedFanList()
+TEST_F(FrmMainPresets, ScreenReaderNamesTheFocusedFanList)
 {
     // The list's text part, which a screen reader is told has the focus (the list's own
     // test), reads the list's name and is labelled by lblWerte.
     auto* list = find<QComboBox>("cmbLüfter");
     list->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), list);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list; }))
+        << "expected the focus on the list within 5 s, saw it on "
+        << testsupport::focusName().toStdString();
     QAccessibleInterface* part = QAccessible::queryAccessibleInterface(list)->focusChild();
-    QVERIFY(part);
-    QCOMPARE(part->text(QAccessible::Name), QStringLiteral("Vorgespeicherte Werte"));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->text(QAccessible::Name), QStringLiteral("Vorgespeicherte Werte"));
     const auto relations = part->relations(QAccessible::Label);
-    QCOMPARE(relations.size(), 1);
-    QCOMPARE(relations.front().first->object(), find<QLabel>("lblWerte"));
+    EXPECT_EQ(relations.size(), 1);
+    EXPECT_EQ(relations.front().first->object(), find<QLabel>("lblWerte"));
     part->editableTextInterface()->replaceText(0, 6, QStringLiteral("Ein"));
-    QCOMPARE(list->currentText(), QStringLiteral("Ein auswählen..."));
-    QCOMPARE(find<QLineEdit>("txtCFM")->text(), QStringLiteral("0")); // no pick, no conversion
+    EXPECT_EQ(list->currentText(), QStringLiteral("Ein auswählen..."));
+    EXPECT_EQ(find<QLineEdit>("txtCFM")->text(), QStringLiteral("0")); // no pick, no conversion
 }
 
 namespace {
@@ -102,7 +101,7 @@ int firstCharacterX(QLineEdit* box)
 
 } // namespace
 
-void FrmMainPresetsTest::entriesAndFanNamesShowFromTheirFirstCharacter()
+TEST_F(FrmMainPresets, EntriesAndFanNamesShowFromTheirFirstCharacter)
 {
     auto* entry = find<QLineEdit>("txtCFM");
     auto* list = find<QComboBox>("cmbLüfter");
@@ -120,7 +119,7 @@ void FrmMainPresetsTest::entriesAndFanNamesShowFromTheirFirstCharacter()
     };
     const auto check = [&](QLineEdit* box, int start, const char* after) {
         const QString fault = fromStart(box, start, after);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     };
 
     entry->selectAll();
@@ -129,7 +128,7 @@ void FrmMainPresetsTest::entriesAndFanNamesShowFromTheirFirstCharacter()
     QGuiApplication::clipboard()->setText(QStringLiteral("1.234.567,5"));
     entry->selectAll();
     QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(entry->text(), QStringLiteral("1.234.567,5"));
+    EXPECT_EQ(entry->text(), QStringLiteral("1.234.567,5"));
     check(entry, entryStart, "a paste");
     QTest::keyClick(entry, Qt::Key_Tab);
     check(entry, entryStart, "Tab");
@@ -146,13 +145,14 @@ void FrmMainPresetsTest::entriesAndFanNamesShowFromTheirFirstCharacter()
     list->setFocus(Qt::TabFocusReason);
     for (int step = 0; step < list->count() && list->currentText() != longest; ++step)
         QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(list->currentText(), longest);
+    EXPECT_EQ(list->currentText(), longest);
     check(part, partStart, "picking the longest fan name");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QTRY_VERIFY(part->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return part->hasFocus(); }))
+        << "expected the focus back on the list's text part within 5 s, saw it on "
+        << testsupport::focusName().toStdString();
     check(part, partStart, "Tab away and back");
 }
 
-QTEST_MAIN(FrmMainPresetsTest)
-#include "frm_main_presets_test.moc"
+} // namespace

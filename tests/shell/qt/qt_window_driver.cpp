@@ -1,12 +1,12 @@
-// The behaviour test's driver on Qt: the program's window on the offscreen platform, driven
-// with Qt's simulated keys and mouse clicks.
+#include "tests/shell/qt/qt_window_driver.h"
+
 #include "shell/frm_main.h"
 #include "tests/support/window_controls.h"
-#include "tests/support/window_driver.h"
 #include "toolkit/qt/application.h"
 #include "toolkit/qt/message_box.h"
 #include "toolkit/qt/native.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -17,10 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyleOptionFrame>
 #include <QtTest>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <deque>
@@ -28,8 +25,6 @@
 namespace testsupport {
 
 namespace {
-
-constexpr int kDeadlineMs = 5000;
 
 QString fromUtf8(std::string_view text)
 {
@@ -84,209 +79,226 @@ Qt::Key qtKey(Key key, Qt::KeyboardModifiers& modifiers)
     return Qt::Key_unknown;
 }
 
-class QtWindowDriver final : public WindowDriver {
-public:
-    QtWindowDriver()
-    {
-        toolkit::qt::watchMessageBoxes([this](QMessageBox& box) {
-            m_messages.push_back({box.windowTitle().toStdString(), box.text().toStdString(),
-                                  iconOf(box), static_cast<int>(box.buttons().size())});
-            QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
-        });
-    }
-
-    ~QtWindowDriver() override { toolkit::qt::watchMessageBoxes({}); }
-
-    void open(const conversion::NumberFormat& format) override
-    {
-        m_form.reset();
-        m_form = std::make_unique<shell::frmMain>(format);
-        m_window = &m_form->window().native().window();
-        m_form->window().show();
-        if (!QTest::qWaitForWindowActive(m_window))
-            qFatal("frmMain did not become active");
-    }
-
-    bool isOpen() override { return m_window && m_window->isVisible(); }
-
-    void type(std::string_view control, std::string_view characters) override
-    {
-        QWidget* widget = find<QWidget>(control);
-        widget->setFocus(Qt::TabFocusReason);
-        if (auto* box = qobject_cast<QLineEdit*>(widget))
-            box->selectAll();
-        typeHere(characters);
-    }
-
-    void typeHere(std::string_view characters) override
-    {
-        testsupport::typeText(target(), fromUtf8(characters));
-    }
-
-    void press(Key key) override
-    {
-        Qt::KeyboardModifiers modifiers;
-        const Qt::Key qt = qtKey(key, modifiers);
-        QTest::keyClick(target(), qt, modifiers);
-        activateAgain();
-    }
-
-    void click(std::string_view control) override
-    {
-        const QString name = fromUtf8(control);
-        if (auto* button = m_window->findChild<QPushButton*>(name)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            activateAgain();
-            return;
-        }
-        auto* item = m_window->findChild<QAction*>(name);
-        auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
-        if (!menu)
-            qFatal("no button and no menu item %s", qPrintable(name));
-        QMenuBar* bar = m_window->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(menu->menuAction()).center());
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, kDeadlineMs))
-            qFatal("the menu of %s did not open", qPrintable(name));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        activateAgain();
-    }
-
-    void pickFan(std::string_view listText) override
-    {
-        auto* list = find<QComboBox>("cmbLüfter");
-        const int position = list->findText(fromUtf8(listText), Qt::MatchExactly);
-        if (position < 0)
-            qFatal("no fan %s in the list", std::string(listText).c_str());
-        list->showPopup();
-        QAbstractItemView* view = list->view();
-        if (!QTest::qWaitFor([view] { return view->isVisible(); }, kDeadlineMs))
-            qFatal("the fan list did not open");
-        const QRect item = view->visualRect(view->model()->index(position, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-    }
-
-    void paste(std::string_view control, std::string_view text) override
-    {
-        QGuiApplication::clipboard()->setText(fromUtf8(text));
-        type(control, {});
-        QTest::keyClick(target(), Qt::Key_Insert, Qt::ShiftModifier);
-    }
-
-    std::string text(std::string_view control) override
-    {
-        QWidget* widget = find<QWidget>(control);
-        if (auto* list = qobject_cast<QComboBox*>(widget))
-            return list->currentText().toStdString();
-        return qobject_cast<QLineEdit*>(widget)->text().toStdString();
-    }
-
-    std::string focus() override
-    {
-        QWidget* focus = QApplication::focusWidget();
-        // The combo box's text part holds the focus on the combo's behalf.
-        if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
-            focus = focus->parentWidget();
-        if (!focus || focus->window() != m_window)
-            return {};
-        return focus->objectName().toStdString();
-    }
-
-    std::string accessibleName(std::string_view control) override
-    {
-        QAccessibleInterface* accessible = accessibleOf(control);
-        // Qt names a combo box by its text; a screen reader names it by the label that the
-        // relation gives.
-        if (accessible->role() == QAccessible::ComboBox) {
-            const auto labelledBy = accessible->relations(QAccessible::Label);
-            if (!labelledBy.isEmpty())
-                return labelledBy.front().first->text(QAccessible::Name).toStdString();
-        }
-        return accessible->text(QAccessible::Name).toStdString();
-    }
-
-    std::string accessibleDescription(std::string_view control) override
-    {
-        return accessibleOf(control)->text(QAccessible::Description).toStdString();
-    }
-
-    TextDrawn drawn(std::string_view control) override
-    {
-        auto* box = find<QLineEdit>(control);
-        // Inside the frame, the text margins and the margin that QLineEdit keeps around the
-        // text.
-        QStyleOptionFrame panel;
-        panel.initFrom(box);
-        panel.lineWidth = box->hasFrame()
-                              ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box)
-                              : 0;
-        panel.state |= QStyle::State_Sunken;
-        const QRect contents =
-            box->style()->subElementRect(QStyle::SE_LineEditContents, &panel, box);
-        const int room = contents.marginsRemoved(box->textMargins()).width() - 4;
-        const qreal width = QFontMetricsF(box->font()).horizontalAdvance(box->text());
-        return {box->font().pointSizeF(), static_cast<int>(std::ceil(width)), room};
-    }
-
-    std::optional<MessageSeen> answerMessage() override
-    {
-        if (!QTest::qWaitFor([this] { return !m_messages.empty(); }, kDeadlineMs))
-            return std::nullopt;
-        MessageSeen seen = m_messages.front();
-        m_messages.pop_front();
-        return seen;
-    }
-
-    bool messageWaiting() override { return !m_messages.empty(); }
-
-    // Not driven yet on this toolkit.
-    bool copyByContextMenu(std::string_view) override { return false; }
-    std::string clipboardText() override { return {}; }
-    bool copyMessage() override { return false; }
-
-private:
-    template <typename T> T* find(std::string_view name)
-    {
-        return testsupport::control<T>(m_window, std::string(name).c_str());
-    }
-
-    QAccessibleInterface* accessibleOf(std::string_view control)
-    {
-        QAccessibleInterface* accessible =
-            QAccessible::queryAccessibleInterface(find<QWidget>(control));
-        if (!accessible)
-            qFatal("%s has no accessible interface", std::string(control).c_str());
-        return accessible;
-    }
-
-    // An open menu takes the keys, else the control with the focus.
-    QWidget* target() const
-    {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            return popup;
-        if (QWidget* focus = QApplication::focusWidget())
-            return focus;
-        return m_window;
-    }
-
-    // A window manager activates the window again once a message box is gone; the offscreen
-    // platform has none.
-    void activateAgain()
-    {
-        if (!isOpen() || QApplication::activeWindow() == m_window ||
-            QApplication::activePopupWidget() || QApplication::activeModalWidget())
-            return;
-        m_window->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_window))
-            qFatal("frmMain did not become active again");
-    }
-
-    std::unique_ptr<shell::frmMain> m_form;
-    QMainWindow* m_window = nullptr;
-    std::deque<MessageSeen> m_messages;
-};
-
 } // namespace
+
+// Records each message box, with what a screen reader reads with it, and answers it with OK.
+QtWindowDriver::QtWindowDriver()
+{
+    toolkit::qt::watchMessageBoxes([this](QMessageBox& box) {
+        QtMessageSeen seen;
+        seen.seen = {box.windowTitle().toStdString(), box.text().toStdString(), iconOf(box),
+                     static_cast<int>(box.buttons().size())};
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box)) {
+            seen.role = accessible->role();
+            seen.spoken = accessible->text(QAccessible::Description).toStdString();
+        }
+        m_messages.push_back(std::move(seen));
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box.reject();
+    });
+}
+
+QtWindowDriver::~QtWindowDriver()
+{
+    toolkit::qt::watchMessageBoxes({});
+}
+
+void QtWindowDriver::openWithRows(const conversion::NumberFormat& format,
+                                  std::span<const shell::frmMain::Row> rows)
+{
+    m_form.reset();
+    m_form = std::make_unique<shell::frmMain>(format, rows);
+    m_window = &m_form->window().native().window();
+    m_form->window().show();
+    if (!QTest::qWaitForWindowActive(m_window))
+        qFatal("frmMain did not become active");
+}
+
+bool QtWindowDriver::isOpen()
+{
+    return m_window && m_window->isVisible();
+}
+
+void QtWindowDriver::type(std::string_view control, std::string_view characters)
+{
+    QWidget* found = widget<QWidget>(control);
+    found->setFocus(Qt::TabFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(found))
+        box->selectAll();
+    typeHere(characters);
+}
+
+void QtWindowDriver::typeHere(std::string_view characters)
+{
+    testsupport::typeText(target(), fromUtf8(characters));
+}
+
+void QtWindowDriver::press(Key key)
+{
+    Qt::KeyboardModifiers modifiers;
+    const Qt::Key qt = qtKey(key, modifiers);
+    QTest::keyClick(target(), qt, modifiers);
+    activateAgain();
+}
+
+void QtWindowDriver::click(std::string_view control)
+{
+    const QString name = fromUtf8(control);
+    if (auto* button = m_window->findChild<QPushButton*>(name)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        activateAgain();
+        return;
+    }
+    auto* item = m_window->findChild<QAction*>(name);
+    auto* menu = item ? qobject_cast<QMenu*>(item->parent()) : nullptr;
+    if (!menu)
+        qFatal("no button and no menu item %s", qPrintable(name));
+    QMenuBar* bar = m_window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!waitUntil([menu] { return menu->isVisible(); }))
+        qFatal("the menu of %s did not open within 5 s", qPrintable(name));
+    // The item itself is chosen as the keyboard chooses it (chooseFromMenu).
+    if (!chooseFromMenu(menu, item))
+        qFatal("the menu of %s stayed open after choosing it", qPrintable(name));
+    activateAgain();
+}
+
+void QtWindowDriver::pickFan(std::string_view listText)
+{
+    auto* list = widget<QComboBox>("cmbLüfter");
+    const int position = list->findText(fromUtf8(listText), Qt::MatchExactly);
+    if (position < 0)
+        qFatal("no fan %s in the list", std::string(listText).c_str());
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    if (!waitUntil([view] { return view->isVisible(); }))
+        qFatal("the fan list did not open within 5 s");
+    const QRect item = view->visualRect(view->model()->index(position, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+}
+
+void QtWindowDriver::paste(std::string_view control, std::string_view text)
+{
+    QGuiApplication::clipboard()->setText(fromUtf8(text));
+    type(control, {});
+    QTest::keyClick(target(), Qt::Key_Insert, Qt::ShiftModifier);
+}
+
+std::string QtWindowDriver::text(std::string_view control)
+{
+    QWidget* found = widget<QWidget>(control);
+    if (auto* list = qobject_cast<QComboBox*>(found))
+        return list->currentText().toStdString();
+    return qobject_cast<QLineEdit*>(found)->text().toStdString();
+}
+
+std::string QtWindowDriver::focus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    // The combo box's text part holds the focus on the combo's behalf.
+    if (focus && qobject_cast<QComboBox*>(focus->parentWidget()))
+        focus = focus->parentWidget();
+    if (!focus || focus->window() != m_window)
+        return {};
+    return focus->objectName().toStdString();
+}
+
+std::string QtWindowDriver::accessibleName(std::string_view control)
+{
+    QAccessibleInterface* accessible = accessibleOf(control);
+    // Qt names a combo box by its text; a screen reader names it by the label that the
+    // relation gives.
+    if (accessible->role() == QAccessible::ComboBox) {
+        const auto labelledBy = accessible->relations(QAccessible::Label);
+        if (!labelledBy.isEmpty())
+            return labelledBy.front().first->text(QAccessible::Name).toStdString();
+    }
+    return accessible->text(QAccessible::Name).toStdString();
+}
+
+std::string QtWindowDriver::accessibleDescription(std::string_view control)
+{
+    return accessibleOf(control)->text(QAccessible::Description).toStdString();
+}
+
+TextDrawn QtWindowDriver::drawn(std::string_view control)
+{
+    auto* box = widget<QLineEdit>(control);
+    const int room = textArea(box).width();
+    const qreal width = QFontMetricsF(box->font()).horizontalAdvance(box->text());
+    return {box->font().pointSizeF(), static_cast<int>(std::ceil(width)), room};
+}
+
+std::optional<MessageSeen> QtWindowDriver::answerMessage()
+{
+    std::optional<QtMessageSeen> next = nextMessage();
+    if (!next)
+        return std::nullopt;
+    return next->seen;
+}
+
+std::optional<QtMessageSeen> QtWindowDriver::nextMessage()
+{
+    if (!waitUntil([this] { return !m_messages.empty(); }))
+        return std::nullopt;
+    QtMessageSeen seen = m_messages.front();
+    m_messages.pop_front();
+    return seen;
+}
+
+bool QtWindowDriver::messageWaiting()
+{
+    return !m_messages.empty();
+}
+
+// Not driven yet on this toolkit.
+bool QtWindowDriver::copyByContextMenu(std::string_view)
+{
+    return false;
+}
+
+std::string QtWindowDriver::clipboardText()
+{
+    return {};
+}
+
+bool QtWindowDriver::copyMessage()
+{
+    return false;
+}
+
+QAccessibleInterface* QtWindowDriver::accessibleOf(std::string_view control)
+{
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(widget<QWidget>(control));
+    if (!accessible)
+        qFatal("%s has no accessible interface", std::string(control).c_str());
+    return accessible;
+}
+
+// An open menu takes the keys, else the control with the focus.
+QWidget* QtWindowDriver::target() const
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return m_window;
+}
+
+// A window manager activates the window again once a message box is gone; the offscreen
+// platform has none.
+void QtWindowDriver::activateAgain()
+{
+    if (!isOpen() || QApplication::activeWindow() == m_window ||
+        QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window))
+        qFatal("frmMain did not become active again");
+}
 
 std::unique_ptr<WindowDriver> makeWindowDriver()
 {
@@ -294,12 +306,3 @@ std::unique_ptr<WindowDriver> makeWindowDriver()
 }
 
 } // namespace testsupport
-
-// The application object lives as long as the tests run.
-int main(int argc, char* argv[])
-{
-    testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
-    toolkit::qt::setUpApplication(application);
-    return RUN_ALL_TESTS();
-}

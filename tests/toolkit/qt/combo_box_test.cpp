@@ -1,7 +1,6 @@
 // The toolkit's combo box on Qt, alone in a window with a text box and its label: when it
 // reports a pick, how the mouse wheel reaches it, and what a screen reader finds in it.
 #include "tests/support/window_controls.h"
-#include "toolkit/qt/application.h"
 #include "toolkit/qt/combo_box.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/window.h"
@@ -13,22 +12,19 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
-class ToolkitComboBoxTest : public QObject {
-    Q_OBJECT
+namespace {
 
-private slots:
-    void initTestCase() { toolkit::qt::setUpApplication(*qApp); }
-    void init();
-    void cleanup();
+using testsupport::waitUntil;
 
-    void wheelPicksOnlyInTheFocusedList();
-    void typingAnItemTextPicksNothing();
-    void screenReaderNamesTheFocusedList();
+class ToolkitComboBox : public testing::Test {
+protected:
+    void SetUp() override;
 
-private:
     std::unique_ptr<toolkit::Window> form;
     QComboBox* list = nullptr;
     QLineEdit* entry = nullptr;
@@ -37,7 +33,7 @@ private:
     std::string picked; // the text part when the last pick was reported
 };
 
-void ToolkitComboBoxTest::init()
+void ToolkitComboBox::SetUp()
 {
     form = std::make_unique<toolkit::Window>("frmTest", "Test", 4000, 2000,
                                              toolkit::Font{"Tahoma", 8.25, false});
@@ -60,80 +56,76 @@ void ToolkitComboBoxTest::init()
     list = &combo.native().as<QComboBox>();
     label = &caption.native().as<QLabel>();
     form->show();
-    QVERIFY(QTest::qWaitForWindowActive(&form->native().window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->native().window()));
 }
 
-void ToolkitComboBoxTest::cleanup()
-{
-    form.reset();
-}
-
-void ToolkitComboBoxTest::wheelPicksOnlyInTheFocusedList()
+TEST_F(ToolkitComboBox, WheelPicksOnlyInTheFocusedList)
 {
     QTest::keyClicks(entry, QStringLiteral("12"));
-    QCOMPARE(QApplication::focusWidget(), entry);
+    EXPECT_EQ(QApplication::focusWidget(), entry);
     for (int notch = 0; notch < 3; ++notch) {
         testsupport::turnWheel(list, 1);
         testsupport::turnWheel(list->lineEdit(), 1);
     }
-    QCOMPARE(QApplication::focusWidget(), entry);
-    QCOMPARE(list->currentText(), QStringLiteral("Farbe auswählen..."));
-    QCOMPARE(picks, 0);
-    QCOMPARE(entry->text(), QStringLiteral("12"));
+    EXPECT_EQ(QApplication::focusWidget(), entry);
+    EXPECT_EQ(list->currentText(), QStringLiteral("Farbe auswählen..."));
+    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(entry->text(), QStringLiteral("12"));
 
     // Once the list has the focus, the wheel steps through it as the arrow keys do.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(list->hasFocus());
+    ASSERT_TRUE(list->hasFocus());
     testsupport::turnWheel(list, 1);
-    QCOMPARE(list->currentText(), QStringLiteral("Rot"));
-    QCOMPARE(picks, 1);
-    QCOMPARE(picked, "Rot");
+    EXPECT_EQ(list->currentText(), QStringLiteral("Rot"));
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(picked, "Rot");
     testsupport::turnWheel(list, 1);
-    QCOMPARE(picks, 2);
-    QCOMPARE(picked, "Grün");
+    EXPECT_EQ(picks, 2);
+    EXPECT_EQ(picked, "Grün");
     QTest::keyClick(list, Qt::Key_Up);
-    QCOMPARE(picks, 3);
-    QCOMPARE(picked, "Rot");
+    EXPECT_EQ(picks, 3);
+    EXPECT_EQ(picked, "Rot");
 }
 
-void ToolkitComboBoxTest::typingAnItemTextPicksNothing()
+TEST_F(ToolkitComboBox, TypingAnItemTextPicksNothing)
 {
     list->setFocus();
     list->lineEdit()->clear();
     QTest::keyClicks(list->lineEdit(), QStringLiteral("Blau"));
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
-    QCOMPARE(picks, 0);
+    EXPECT_EQ(picks, 0);
     // Leaving the text part finishes the edit as well.
     QTest::keyClick(list->lineEdit(), Qt::Key_Tab);
-    QCOMPARE(picks, 0);
-    QCOMPARE(list->count(), 3);
+    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(list->count(), 3);
 }
 
-void ToolkitComboBoxTest::screenReaderNamesTheFocusedList()
+TEST_F(ToolkitComboBox, ScreenReaderNamesTheFocusedList)
 {
     // When the list takes the focus, its text part is the focus that a screen reader is told
     // of and announces, by the name of the label that names the list.
     list->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), list);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list; }))
+        << "expected the focus on the list within 5 s, saw it on "
+        << testsupport::focusName().toStdString();
     QAccessibleInterface* part = QAccessible::queryAccessibleInterface(list)->focusChild();
-    QVERIFY(part);
-    QCOMPARE(part->object(), list->lineEdit());
-    QCOMPARE(part->text(QAccessible::Name), QStringLiteral("Gespeicherte Farben"));
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->object(), list->lineEdit());
+    EXPECT_EQ(part->text(QAccessible::Name), QStringLiteral("Gespeicherte Farben"));
     const auto relations = part->relations();
-    QCOMPARE(relations.size(), 1);
-    QCOMPARE(relations.front().second, QAccessible::Label);
-    QCOMPARE(relations.front().first->object(), label);
+    EXPECT_EQ(relations.size(), 1);
+    EXPECT_EQ(relations.front().second, QAccessible::Label);
+    EXPECT_EQ(relations.front().first->object(), label);
     // Its text reads, and edits, as any text box's.
-    QVERIFY(part->state().editable);
+    ASSERT_TRUE(part->state().editable);
     QAccessibleTextInterface* text = part->textInterface();
-    QVERIFY(text);
-    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Farbe auswählen..."));
-    QCOMPARE(part->text(QAccessible::Value), QStringLiteral("Farbe auswählen..."));
-    QVERIFY(part->editableTextInterface());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("Farbe auswählen..."));
+    EXPECT_EQ(part->text(QAccessible::Value), QStringLiteral("Farbe auswählen..."));
+    ASSERT_TRUE(part->editableTextInterface());
     part->editableTextInterface()->replaceText(0, 5, QStringLiteral("Eine"));
-    QCOMPARE(list->currentText(), QStringLiteral("Eine auswählen..."));
-    QCOMPARE(picks, 0); // an edit is no pick
+    EXPECT_EQ(list->currentText(), QStringLiteral("Eine auswählen..."));
+    EXPECT_EQ(picks, 0); // an edit is no pick
 }
 
-QTEST_MAIN(ToolkitComboBoxTest)
-#include "combo_box_test.moc"
+} // namespace

@@ -4,7 +4,6 @@
 // method, the clipboard and the context menu do to its text.
 #include "conversion/entry_filter.h"
 #include "tests/support/window_controls.h"
-#include "toolkit/qt/application.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/window.h"
 
@@ -16,30 +15,20 @@
 #include <QMenu>
 #include <QtTest>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
-class ToolkitTextBoxTest : public QObject {
-    Q_OBJECT
+namespace {
 
-private slots:
-    void initTestCase() { toolkit::qt::setUpApplication(*qApp); }
-    void init() { open(conversion::kComma); }
-    void cleanup() { form.reset(); }
+using testsupport::waitUntil;
 
-    void typingStopsAtTheLimitButWrittenTextsStayWhole();
-    void keyThatTypesNothingChangesNothing_data();
-    void keyThatTypesNothingChangesNothing();
-    void keypadDecimalKeyTypesTheDecimalSeparator_data();
-    void keypadDecimalKeyTypesTheDecimalSeparator();
-    void editingKeysKeepWorking();
-    void clipboardShortcutsAreDiscarded();
-    void inputMethodTextIsFiltered();
-    void contextMenuIsGermanAndItsPasteUnfiltered();
-    void contextMenuShowsOnlyShortcutsThatWork();
+class ToolkitTextBox : public testing::Test {
+protected:
+    void SetUp() override { open(conversion::kComma); }
 
-private:
     // Opens the window anew, its entry box letting through this decimal separator.
     void open(std::int16_t decimal);
 
@@ -49,7 +38,7 @@ private:
     int clicks = 0; // of the window's button
 };
 
-void ToolkitTextBoxTest::open(std::int16_t decimal)
+void ToolkitTextBox::open(std::int16_t decimal)
 {
     form.reset();
     form = std::make_unique<toolkit::Window>("frmTest", "Test", 4000, 2000,
@@ -71,37 +60,34 @@ void ToolkitTextBoxTest::open(std::int16_t decimal)
     box.setText("0");
     box.focusWithTextSelected();
     form->show();
-    QVERIFY(QTest::qWaitForWindowActive(&form->native().window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->native().window()));
 }
 
-void ToolkitTextBoxTest::typingStopsAtTheLimitButWrittenTextsStayWhole()
+TEST_F(ToolkitTextBox, TypingStopsAtTheLimitButWrittenTextsStayWhole)
 {
     entry->clear();
     QTest::keyClicks(entry, QStringLiteral("123456789012"));
-    QCOMPARE(entry->text(), QStringLiteral("123456789"));
+    EXPECT_EQ(entry->text(), QStringLiteral("123456789"));
 
     // Twelve characters written by the program: typing adds nothing, not even over a
     // selection.
     entry->setText(QStringLiteral("1,234568E+07"));
     QTest::keyClick(entry, Qt::Key_End);
     QTest::keyClick(entry, Qt::Key_5);
-    QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
+    EXPECT_EQ(entry->text(), QStringLiteral("1,234568E+07"));
     QTest::keyClick(entry, Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(entry, Qt::Key_5);
-    QCOMPARE(entry->text(), QStringLiteral("1,234568E+07"));
-    QCOMPARE(entry->selectedText(), QStringLiteral("7"));
+    EXPECT_EQ(entry->text(), QStringLiteral("1,234568E+07"));
+    EXPECT_EQ(entry->selectedText(), QStringLiteral("7"));
 
     // Deleting still works.
     entry->end(false);
     QTest::keyClick(entry, Qt::Key_Backspace);
-    QCOMPARE(entry->text(), QStringLiteral("1,234568E+0"));
+    EXPECT_EQ(entry->text(), QStringLiteral("1,234568E+0"));
 }
 
-void ToolkitTextBoxTest::keyThatTypesNothingChangesNothing_data()
+TEST_F(ToolkitTextBox, KeyThatTypesNothingChangesNothing)
 {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("modifiers");
     const struct {
         const char* name;
         Qt::Key key;
@@ -130,130 +116,120 @@ void ToolkitTextBoxTest::keyThatTypesNothingChangesNothing_data()
         {"Ctrl+Alt+3", Qt::Key_3, "3", Qt::ControlModifier | Qt::AltModifier},
         {"Ctrl+Shift+1", Qt::Key_Exclam, "!", Qt::ControlModifier | Qt::ShiftModifier},
     };
-    for (const auto& k : keys)
-        QTest::newRow(k.name) << static_cast<int>(k.key) << QString::fromUtf8(k.text)
-                              << static_cast<int>(k.modifiers.toInt());
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        const auto press = [&](QWidget* widget) {
+            QTest::sendKeyEvent(QTest::Click, widget, key.key, QString::fromUtf8(key.text),
+                                key.modifiers);
+        };
+        entry->setText(QStringLiteral("1,5"));
+
+        // Tab selects the whole text of the box it enters.
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), entry);
+        EXPECT_EQ(entry->selectedText(), QStringLiteral("1,5"));
+        press(entry);
+        EXPECT_EQ(entry->text(), QStringLiteral("1,5"));
+        EXPECT_EQ(entry->selectedText(), QStringLiteral("1,5"));
+
+        QTest::keyClick(entry, Qt::Key_Home);
+        QTest::keyClick(entry, Qt::Key_Right);
+        press(entry);
+        EXPECT_EQ(entry->text(), QStringLiteral("1,5"));
+        EXPECT_FALSE(entry->hasSelectedText());
+        EXPECT_EQ(entry->cursorPosition(), 1);
+        EXPECT_EQ(clicks, 0);
+    }
 }
 
-void ToolkitTextBoxTest::keyThatTypesNothingChangesNothing()
+TEST_F(ToolkitTextBox, KeypadDecimalKeyTypesTheDecimalSeparator)
 {
-    QFETCH(int, key);
-    QFETCH(QString, text);
-    QFETCH(int, modifiers);
-    auto press = [&](QWidget* widget) {
-        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(key), text,
-                            Qt::KeyboardModifiers::fromInt(modifiers));
-    };
-    entry->setText(QStringLiteral("1,5"));
-
-    // Tab selects the whole text of the box it enters.
-    other->setFocus();
-    QTest::keyClick(other, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), entry);
-    QCOMPARE(entry->selectedText(), QStringLiteral("1,5"));
-    press(entry);
-    QCOMPARE(entry->text(), QStringLiteral("1,5"));
-    QCOMPARE(entry->selectedText(), QStringLiteral("1,5"));
-
-    QTest::keyClick(entry, Qt::Key_Home);
-    QTest::keyClick(entry, Qt::Key_Right);
-    press(entry);
-    QCOMPARE(entry->text(), QStringLiteral("1,5"));
-    QVERIFY(!entry->hasSelectedText());
-    QCOMPARE(entry->cursorPosition(), 1);
-    QCOMPARE(clicks, 0);
-}
-
-void ToolkitTextBoxTest::keypadDecimalKeyTypesTheDecimalSeparator_data()
-{
-    QTest::addColumn<QString>("decimal");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("arrives");
     // The keypad's decimal key writes the point or the comma, as the keyboard layout has it.
-    QTest::newRow("German, point on the key") << "," << int(Qt::Key_Period) << "."
-                                              << "1,5";
-    QTest::newRow("German, comma on the key") << "," << int(Qt::Key_Comma) << ","
-                                              << "1,5";
-    QTest::newRow("English, comma on the key") << "." << int(Qt::Key_Comma) << ","
-                                               << "1.5";
-    QTest::newRow("English, point on the key") << "." << int(Qt::Key_Period) << "."
-                                               << "1.5";
+    const struct {
+        const char* name;
+        QString decimal;
+        Qt::Key key;
+        QString text;
+        QString arrives;
+    } layouts[] = {
+        {"German, point on the key", ",", Qt::Key_Period, ".", "1,5"},
+        {"German, comma on the key", ",", Qt::Key_Comma, ",", "1,5"},
+        {"English, comma on the key", ".", Qt::Key_Comma, ",", "1.5"},
+        {"English, point on the key", ".", Qt::Key_Period, ".", "1.5"},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        open(layout.decimal == "," ? conversion::kComma : std::int16_t{'.'});
+        testsupport::typeText(entry, QStringLiteral("1"));
+        QTest::sendKeyEvent(QTest::Click, entry, layout.key, layout.text, Qt::KeypadModifier);
+        testsupport::typeText(entry, QStringLiteral("5"));
+        EXPECT_EQ(entry->text(), layout.arrives);
+        // The main keyboard's point and comma stay as they are: the one that is not the user's
+        // separator is discarded.
+        QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Period, QStringLiteral("."),
+                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Comma, QStringLiteral(","),
+                            Qt::NoModifier);
+        EXPECT_EQ(entry->text(), layout.arrives + layout.decimal);
+    }
 }
 
-void ToolkitTextBoxTest::keypadDecimalKeyTypesTheDecimalSeparator()
-{
-    QFETCH(QString, decimal);
-    QFETCH(int, key);
-    QFETCH(QString, text);
-    QFETCH(QString, arrives);
-    open(decimal == "," ? conversion::kComma : std::int16_t{'.'});
-    testsupport::typeText(entry, QStringLiteral("1"));
-    QTest::sendKeyEvent(QTest::Click, entry, static_cast<Qt::Key>(key), text, Qt::KeypadModifier);
-    testsupport::typeText(entry, QStringLiteral("5"));
-    QCOMPARE(entry->text(), arrives);
-    // The main keyboard's point and comma stay as they are: the one that is not the user's
-    // separator is discarded.
-    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Period, QStringLiteral("."), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_Comma, QStringLiteral(","), Qt::NoModifier);
-    QCOMPARE(entry->text(), arrives + decimal);
-}
-
-void ToolkitTextBoxTest::editingKeysKeepWorking()
+TEST_F(ToolkitTextBox, EditingKeysKeepWorking)
 {
     entry->clear();
     QTest::keyClicks(entry, QStringLiteral("1234"));
     QTest::keyClick(entry, Qt::Key_Backspace);
-    QCOMPARE(entry->text(), QStringLiteral("123"));
+    EXPECT_EQ(entry->text(), QStringLiteral("123"));
     QTest::keyClick(entry, Qt::Key_Home);
     QTest::keyClick(entry, Qt::Key_Delete);
-    QCOMPARE(entry->text(), QStringLiteral("23"));
+    EXPECT_EQ(entry->text(), QStringLiteral("23"));
     QTest::keyClick(entry, Qt::Key_Right);
     QTest::keyClick(entry, Qt::Key_Comma);
-    QCOMPARE(entry->text(), QStringLiteral("2,3"));
+    EXPECT_EQ(entry->text(), QStringLiteral("2,3"));
     QTest::keyClick(entry, Qt::Key_Return);
-    QCOMPARE(entry->text(), QStringLiteral("2,3"));
-    QCOMPARE(clicks, 0);
+    EXPECT_EQ(entry->text(), QStringLiteral("2,3"));
+    EXPECT_EQ(clicks, 0);
 }
 
-void ToolkitTextBoxTest::clipboardShortcutsAreDiscarded()
+TEST_F(ToolkitTextBox, ClipboardShortcutsAreDiscarded)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("77"));
     entry->setText(QStringLiteral("12"));
     entry->setCursorPosition(2);
     QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(entry->text(), QStringLiteral("12"));
+    EXPECT_EQ(entry->text(), QStringLiteral("12"));
     QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(!entry->hasSelectedText());
+    ASSERT_FALSE(entry->hasSelectedText());
     entry->selectAll();
     QTest::keyClick(entry, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(entry, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(entry->text(), QStringLiteral("12"));
-    QCOMPARE(clipboard->text(), QStringLiteral("77"));
+    EXPECT_EQ(entry->text(), QStringLiteral("12"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("77"));
 
     // Pasting is not typing: Shift+Insert replaces the selection, unfiltered and uncut.
     clipboard->setText(QStringLiteral("1.234.567,5 m³"));
     entry->selectAll();
     QTest::keyClick(entry, Qt::Key_Insert, Qt::ShiftModifier);
-    QCOMPARE(entry->text(), QStringLiteral("1.234.567,5 m³"));
+    EXPECT_EQ(entry->text(), QStringLiteral("1.234.567,5 m³"));
 }
 
-void ToolkitTextBoxTest::inputMethodTextIsFiltered()
+TEST_F(ToolkitTextBox, InputMethodTextIsFiltered)
 {
     entry->clear();
     QInputMethodEvent composed;
     composed.setCommitString(QStringLiteral("ä1€2,😀3"));
     QApplication::sendEvent(entry, &composed);
-    QCOMPARE(entry->text(), QStringLiteral("12,3"));
+    EXPECT_EQ(entry->text(), QStringLiteral("12,3"));
 
     QInputMethodEvent tooLong;
     tooLong.setCommitString(QStringLiteral("456789"));
     QApplication::sendEvent(entry, &tooLong);
-    QCOMPARE(entry->text(), QStringLiteral("12,345678"));
+    EXPECT_EQ(entry->text(), QStringLiteral("12,345678"));
 }
 
-void ToolkitTextBoxTest::contextMenuIsGermanAndItsPasteUnfiltered()
+TEST_F(ToolkitTextBox, ContextMenuIsGermanAndItsPasteUnfiltered)
 {
     entry->clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("zwölf"));
@@ -266,14 +242,12 @@ void ToolkitTextBoxTest::contextMenuIsGermanAndItsPasteUnfiltered()
             paste = action;
     }
     for (const char* german : {"Rückgängig", "Ausschneiden", "Kopieren", "Alles auswählen"})
-        QVERIFY2(texts.join(QLatin1Char('|')).contains(QString::fromUtf8(german)),
-                 qPrintable(texts.join(QLatin1Char('|'))));
-    QVERIFY(paste);
+        EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QString::fromUtf8(german)))
+            << "no " << german << " in " << texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(paste);
     paste->trigger();
-    QCOMPARE(entry->text(), QStringLiteral("zwölf"));
+    EXPECT_EQ(entry->text(), QStringLiteral("zwölf"));
 }
-
-namespace {
 
 // What an edit did: the box's text and selection, and the clipboard.
 QString editState(QLineEdit* box)
@@ -302,62 +276,58 @@ QMenu* openContextMenu(QLineEdit* box)
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-} // namespace
-
-void ToolkitTextBoxTest::contextMenuShowsOnlyShortcutsThatWork()
+TEST_F(ToolkitTextBox, ContextMenuShowsOnlyShortcutsThatWork)
 {
     prepareEdit(entry);
     QMenu* menu = openContextMenu(entry);
-    QVERIFY(menu);
+    ASSERT_TRUE(menu);
     QStringList entries;
     for (QAction* action : menu->actions())
         if (!action->isSeparator())
             entries << action->text();
     menu->close();
-    QVERIFY(entries.size() >= 6);
+    ASSERT_GE(entries.size(), 6) << entries.join(QLatin1Char('|')).toStdString();
     // Shift+Insert pastes wherever Qt runs; the menu says so.
     const auto pasteEntry = std::find_if(entries.begin(), entries.end(), [](const QString& e) {
         return QString(e).remove(QLatin1Char('&')).startsWith(QStringLiteral("Einfügen\t"));
     });
-    QVERIFY2(pasteEntry != entries.end(), qPrintable(entries.join(QLatin1Char('|'))));
+    EXPECT_NE(pasteEntry, entries.end()) << entries.join(QLatin1Char('|')).toStdString();
 
-    // Each entry does from the mouse what its shortcut, where it shows one, does from the
-    // keyboard; the clipboard shortcuts that the entry filter discards are not shown.
+    // Each entry does from the menu what its shortcut, where it shows one, does in the box;
+    // the clipboard shortcuts that the entry filter discards are not shown.
     for (const QString& shown : entries) {
         const QString label = shown.section(QLatin1Char('\t'), 0, 0);
         const QString shortcut = shown.section(QLatin1Char('\t'), 1);
         prepareEdit(entry);
         menu = openContextMenu(entry);
-        QVERIFY(menu);
+        ASSERT_TRUE(menu);
         QAction* action = nullptr;
         for (QAction* candidate : menu->actions())
             if (candidate->text() == shown)
                 action = candidate;
-        QVERIFY2(action, qPrintable(shown));
+        ASSERT_TRUE(action) << "no entry " << shown.toStdString() << " the second time";
         if (!action->isEnabled()) {
             menu->close();
             continue;
         }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QTRY_VERIFY(!QApplication::activePopupWidget());
-        const QString byMouse = editState(entry);
+        ASSERT_TRUE(testsupport::chooseFromMenu(menu, action))
+            << "the menu stayed open after choosing " << label.toStdString();
+        const QString byMenu = editState(entry);
         if (shortcut.isEmpty())
             continue;
 
         const QKeySequence keys = QKeySequence::fromString(shortcut, QKeySequence::NativeText);
-        QVERIFY2(keys.count() == 1, qPrintable(shortcut));
+        ASSERT_EQ(keys.count(), 1) << shortcut.toStdString();
         const QKeyCombination combination = keys[0];
-        QVERIFY2(!(combination.keyboardModifiers() == Qt::ControlModifier &&
-                   combination.key() >= Qt::Key_A && combination.key() <= Qt::Key_Z),
-                 qPrintable(label + QStringLiteral(" shows ") + shortcut +
-                            QStringLiteral(", which the box discards")));
+        EXPECT_FALSE(combination.keyboardModifiers() == Qt::ControlModifier &&
+                     combination.key() >= Qt::Key_A && combination.key() <= Qt::Key_Z)
+            << label.toStdString() << " shows " << shortcut.toStdString()
+            << ", which the box discards";
         prepareEdit(entry);
         QTest::keyClick(entry, combination.key(), combination.keyboardModifiers());
         const QString byKey = editState(entry);
-        QVERIFY2(byKey == byMouse, qPrintable(QStringLiteral("%1: from the menu %2, with %3 %4")
-                                                  .arg(label, byMouse, shortcut, byKey)));
+        EXPECT_EQ(byKey, byMenu) << label.toStdString() << ": with " << shortcut.toStdString()
+                                 << " as against from the menu";
     }
 }
-
-QTEST_MAIN(ToolkitTextBoxTest)
-#include "text_box_test.moc"
+} // namespace

@@ -8,10 +8,6 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
-class frmMain;
-}
-
 namespace testsupport {
 
 // The window driver of the Win32 toolkit, with what only the Win32 tests look at: the window
@@ -21,7 +17,8 @@ public:
     Win32WindowDriver();
     ~Win32WindowDriver() override;
 
-    void open(const conversion::NumberFormat& format) override;
+    void openWithRows(const conversion::NumberFormat& format,
+                      std::span<const shell::frmMain::Row> rows) override;
     bool isOpen() override;
     void type(std::string_view control, std::string_view characters) override;
     void typeHere(std::string_view characters) override;

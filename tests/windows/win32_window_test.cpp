@@ -3,7 +3,7 @@
 // installer's mutex, a change of DPI, a paste of several lines and one from a clipboard
 // owner that never answers, the entry boxes' edit menu, Enter in an entry box, copying a
 // result and the About box, and a control's own description once the focus left it.
-#include "tests/shell/win32/win32_window_driver.h"
+#include "tests/windows/win32_window_driver.h"
 #include "toolkit/common/paste.h"
 
 #include "presets/fan_presets.h"

@@ -1,9 +1,9 @@
 // The window in the user's regional settings, as the program starts it: the format read from
 // Windows (GetLocaleInfoEx, which Wine takes from LC_ALL), the key that types the decimal
 // separator, results written with it, and pasted numbers grouped as the settings group them.
-#include "tests/shell/win32/win32_window_driver.h"
 #include "tests/support/fan_picks.h"
 #include "tests/support/regional_settings.h"
+#include "tests/windows/win32_window_driver.h"
 #include "toolkit/regional_format.h"
 
 #include <gtest/gtest.h>

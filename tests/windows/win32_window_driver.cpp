@@ -3,7 +3,7 @@
 // the test can look at a message box or an open menu while the window's modal loop waits
 // for input: the window's fiber hands back to the test whenever its loop has nothing left to
 // do (WM_ENTERIDLE in a modal loop).
-#include "tests/shell/win32/win32_window_driver.h"
+#include "tests/windows/win32_window_driver.h"
 
 #include "shell/frm_main.h"
 #include "toolkit/win32/native.h"
@@ -188,10 +188,11 @@ void Win32WindowDriver::closeWindow()
     settle();
 }
 
-void Win32WindowDriver::open(const conversion::NumberFormat& format)
+void Win32WindowDriver::openWithRows(const conversion::NumberFormat& format,
+                                     std::span<const shell::frmMain::Row> rows)
 {
     closeWindow();
-    m_form = std::make_unique<shell::frmMain>(format);
+    m_form = std::make_unique<shell::frmMain>(format, rows);
     toolkit::Window::Native& window = m_form->window().native();
     SetWindowSubclass(window.hwnd, handBackWhenIdle, kIdleSubclass, 0);
     m_form->window().show();
