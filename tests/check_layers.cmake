@@ -5,7 +5,7 @@
 # - shell/ includes no Qt and no Windows header: it reaches the window toolkit through
 #   toolkit/'s own headers only;
 # - a folder of toolkit/ (the implementations toolkit/qt/ and toolkit/win32/, and
-#   toolkit/unix/, the Unix code that the Qt implementation builds in) is reached only from
+#   toolkit/startup_guards/, the Unix code that the Qt implementation builds in) is reached only from
 #   within itself, from the implementation it serves and from the tests of that
 #   implementation: not from toolkit/'s own headers, not from the other implementation, not
 #   from tests/support/, and no test reaches both implementations;
@@ -31,9 +31,9 @@ function(included_folder folder implementation name)
     endif()
 endfunction()
 
-# The implementation that a folder of toolkit/ serves: itself, or for toolkit/unix/ the Qt one.
+# The implementation that a folder of toolkit/ serves: itself, or for toolkit/startup_guards/ the Qt one.
 function(served_implementation out folder)
-    if(folder STREQUAL "unix")
+    if(folder STREQUAL "startup_guards")
         set(${out} qt PARENT_SCOPE)
     else()
         set(${out} "${folder}" PARENT_SCOPE)

@@ -102,6 +102,14 @@ foreach(settings en_US de_CH ${VENTARION_LINUX_SETTINGS})
         ${VENTARION_LOCALE_FIXTURE} LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 if(VENTARION_LOCPATH)
+    # The separators read in the numeric settings' character set, whatever LC_CTYPE's is.
+    add_executable(toolkit_regional_format_test toolkit/qt/regional_format_test.cpp)
+    target_link_libraries(toolkit_regional_format_test PRIVATE toolkit GTest::gtest_main)
+    ventarion_warnings(toolkit_regional_format_test)
+    add_test(NAME toolkit_regional_format_test COMMAND toolkit_regional_format_test)
+    set_tests_properties(toolkit_regional_format_test PROPERTIES
+        ENVIRONMENT "${VENTARION_LOCPATH}" ${VENTARION_LOCALE_FIXTURE} LABELS "core;toolkit"
+        TIMEOUT ${VENTARION_QUICK_TIMEOUT})
     add_test(NAME start_in_nb_NO_latin1 COMMAND start_test)
     set_tests_properties(start_in_nb_NO_latin1 PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=nb_NO.ISO-8859-1;LANG=nb_NO.ISO-8859-1;${VENTARION_LOCPATH}"

@@ -2,7 +2,7 @@
 
 class QString;
 
-namespace toolkit::qt {
+namespace toolkit::guards {
 
 // Qt looks for a file in the user's runtime folder while it makes the application object,
 // and where XDG_RUNTIME_DIR names no folder that it can use, it makes one: under TMPDIR, or
@@ -16,4 +16,4 @@ bool spareRuntimeFolder();
 // from making.
 bool isSparedRuntimeFolderMessage(const QString& message);
 
-} // namespace toolkit::qt
+} // namespace toolkit::guards

@@ -1,15 +1,13 @@
-#include "toolkit/unix/runtime_folder.h"
+#include "toolkit/startup_guards/runtime_folder.h"
 
 #include <QString>
 #include <QtGlobal>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
-namespace toolkit::qt {
+namespace toolkit::guards {
 
 namespace {
 
@@ -20,28 +18,17 @@ bool spared = false;
 
 } // namespace
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-
 bool spareRuntimeFolder()
 {
     // As Qt takes a runtime folder: the user's own, private.
     const QByteArray named = qgetenv("XDG_RUNTIME_DIR");
-    struct stat folder {};
+    struct stat folder = {};
     if (!named.isEmpty() && stat(named.constData(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
         folder.st_uid == geteuid() && (folder.st_mode & 0777) == 0700)
         return false;
     spared = setenv("TMPDIR", kNowhere, 1) == 0;
     return spared;
 }
-
-#else
-
-bool spareRuntimeFolder()
-{
-    return false;
-}
-
-#endif
 
 bool isSparedRuntimeFolderMessage(const QString& message)
 {
@@ -50,4 +37,4 @@ bool isSparedRuntimeFolderMessage(const QString& message)
             message.contains(QLatin1String("runtime director")));
 }
 
-} // namespace toolkit::qt
+} // namespace toolkit::guards
