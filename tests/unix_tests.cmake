@@ -14,6 +14,9 @@ ventarion_test_from(toolkit/qt/combo_box_test.cpp toolkit_qt_combo_box_test "gui
                     toolkit)
 ventarion_test_from(toolkit/qt/window_place_test.cpp toolkit_qt_window_place_test
                     "gui;toolkit" toolkit)
+# What the program assumes of Qt's inner workings, in the Qt it is built with.
+ventarion_test_from(toolkit/qt/qt_assumptions_test.cpp toolkit_qt_assumptions_test "gui;toolkit"
+                    toolkit)
 
 # The program's window on Qt, by concern: a failure here with the toolkit's tests green is
 # the window's.

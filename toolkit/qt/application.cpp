@@ -118,7 +118,9 @@ void Application::reportUnhandledFailure(const QString& detail)
     if (m_failed.exchange(true))
         sayFailedAndEnd();
 
-    QString prompt = QString::fromUtf8(common::kFailureSentence.data());
+    // Its length given, the text is read up to its NUL and no further.
+    QString prompt = QString::fromUtf8(common::kFailureSentence.data(),
+                                       qsizetype(common::kFailureSentence.size() - 1));
     if (!detail.isEmpty())
         prompt += QStringLiteral("\r\n\r\n") + detail;
     showMessage(activeWindow(), prompt, applicationName(), MessageIcon::Critical);
