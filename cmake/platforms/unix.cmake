@@ -1,5 +1,5 @@
-# Linux and other Unix systems: Qt Widgets for the window (toolkit/qt), and the process's and
-# the display's own code (toolkit/startup_guards).
+# Linux and other Unix systems: Qt Widgets for the window (toolkit/qt), and the guards of its
+# start (toolkit/startup_guards).
 set(VENTARION_TOOLKIT qt)
 set(VENTARION_TOOLKIT_EXTRAS startup_guards)
 set(VENTARION_PLATFORM_TESTS unix_tests.cmake)
