@@ -166,8 +166,8 @@ void checkBuses()
         const char* variable;
         const char* name;
     };
-    const Bus buses[] = {{"DBUS_SESSION_BUS_ADDRESS", "Sitzungsbus"},
-                         {"AT_SPI_BUS_ADDRESS", "Bus der Bedienungshilfen"}};
+    const Bus buses[] = {{"DBUS_SESSION_BUS_ADDRESS", common::kSessionBus},
+                         {"AT_SPI_BUS_ADDRESS", common::kAccessibilityBus}};
     for (const Bus& bus : buses) {
         const QByteArray address = qgetenv(bus.variable);
         if (address.isEmpty() || askBus(address, kBusDeadlineMs) != BusAnswer::Silent)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <chrono>
@@ -124,13 +125,18 @@ private:
     int m_read = -1;
 };
 
+// One of the German texts' formats with its arguments, as the bytes that go to stderr.
+template <typename... Arguments> QByteArray worded(const char* format, Arguments... arguments)
+{
+    return QString::asprintf(format, arguments...).toUtf8();
+}
+
 QByteArray named(const Display& display)
 {
-    if (display.kind == Display::X11)
-        return "die X11-Anzeige " + display.name + " (DISPLAY)";
-    if (display.byDefault)
-        return "die Wayland-Anzeige " + display.name;
-    return "die Wayland-Anzeige " + display.name + " (WAYLAND_DISPLAY)";
+    const char* format = display.kind == Display::X11 ? common::kX11Display
+                         : display.byDefault          ? common::kWaylandDisplayByDefault
+                                                      : common::kWaylandDisplay;
+    return worded(format, display.name.constData());
 }
 
 // Whether an X client can open the display: the server listens, answers in time and lets
@@ -207,7 +213,7 @@ bool displayAnswers()
         }
     } else {
         if (x11.isEmpty() && wayland.isEmpty()) {
-            report("weder DISPLAY (X11) noch WAYLAND_DISPLAY (Wayland) ist gesetzt.");
+            report(common::kNoDisplayNamed);
             return false;
         }
         // Qt tries Wayland first where both are set.
@@ -225,11 +231,11 @@ bool displayAnswers()
             // A socket handed over by the compositor always answers.
             if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET") || waylandAnswers(display.name))
                 return true;
-            failures.append(named(display) + " antwortet nicht");
+            failures.append(worded(common::kDisplaySilent, named(display).constData()));
             continue;
         }
         if (display.name.isEmpty()) {
-            failures.append("DISPLAY (X11) ist nicht gesetzt");
+            failures.append(common::kX11DisplayUnset);
             allSilent = false;
             continue;
         }
@@ -237,14 +243,14 @@ bool displayAnswers()
         if (answer == XAnswer::Answers)
             return true;
         if (answer == XAnswer::Refuses) {
-            failures.append(named(display) + " verweigert den Zugang");
+            failures.append(worded(common::kDisplayRefuses, named(display).constData()));
             allSilent = false;
         } else if (answer == XAnswer::NoScreen) {
-            failures.append(named(display) + " hat keinen Bildschirm " +
-                            QByteArray::number(missingScreen));
+            failures.append(
+                worded(common::kDisplayLacksScreen, named(display).constData(), missingScreen));
             allSilent = false;
         } else {
-            failures.append(named(display) + " antwortet nicht");
+            failures.append(worded(common::kDisplaySilent, named(display).constData()));
         }
     }
     if (tried.isEmpty())
@@ -252,10 +258,10 @@ bool displayAnswers()
 
     if (tried.size() == 2 && allSilent) {
         const bool x11First = tried[0].kind == Display::X11;
-        report("weder " + named(tried[x11First ? 0 : 1]) + " noch " +
-               named(tried[x11First ? 1 : 0]) + " antwortet.");
+        report(worded(common::kNeitherDisplayAnswers, named(tried[x11First ? 0 : 1]).constData(),
+                      named(tried[x11First ? 1 : 0]).constData()));
     } else {
-        report(failures.join(", und ") + '.');
+        report(failures.join(common::kDisplayFailuresJoined) + '.');
     }
     return false;
 }
