@@ -151,7 +151,8 @@ Application::Native::Native(int& argc, char** argv, Application& owner)
     // 5. A failure on one of Qt's threads goes to the program's report.
     qt::reportFailuresOfOtherThreads();
     // 6. Fontconfig reads its configuration on a thread of its own while Qt connects to the
-    //    display.
+    //    display. The thread reads numbers in a locale of its own: Qt sets the process's
+    //    meanwhile.
     m_fonts = std::make_unique<qt::FontWarmUp>();
     // 7. Qt's application object: its platform plugin, connected to the display. Without a
     //    screen the program ends here with a German line.
