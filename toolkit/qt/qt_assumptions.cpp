@@ -34,6 +34,13 @@ bool isX11ConnectionBroken(const QString& message)
     return message.startsWith(QLatin1String("The X11 connection broke"));
 }
 
+bool isRuntimeFolderWarning(const QString& message)
+{
+    return message.startsWith(QLatin1String("QStandardPaths:")) &&
+           (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
+            message.contains(QLatin1String("runtime director")));
+}
+
 bool isLocaleSwitch(const QString& message)
 {
     return message.startsWith(QLatin1String("Detected locale \"")) &&

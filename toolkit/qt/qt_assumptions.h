@@ -37,6 +37,9 @@ bool isNoPluginLeft(const QString& message);
 bool isThreadNotStarted(const QString& message);
 // The X11 plugin's last words when its server went away.
 bool isX11ConnectionBroken(const QString& message);
+// QStandardPaths' words on the runtime folder: XDG_RUNTIME_DIR unset or unfit, the folder
+// that it makes instead, or fails to make.
+bool isRuntimeFolderWarning(const QString& message);
 // Qt 6.8's four lines on switching a locale that is not UTF-8 to one that is ("Detected
 // locale "C" with character encoding ..."); 6.4 says nothing then.
 bool isLocaleSwitch(const QString& message);

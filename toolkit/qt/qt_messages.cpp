@@ -61,7 +61,8 @@ unsigned long long addressSpaceLimitKiB()
 void sayInGerman(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     namespace said = assumed::messages;
-    if (guards::isSparedRuntimeFolderMessage(message) || said::isLocaleSwitch(message))
+    if ((guards::runtimeFolderSpared() && said::isRuntimeFolderWarning(message)) ||
+        said::isLocaleSwitch(message))
         return;
     if (const QString plugin = said::unloadedPlugin(message); !plugin.isEmpty()) {
         unloadedPlugins.append(plugin);

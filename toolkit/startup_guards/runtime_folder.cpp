@@ -1,6 +1,6 @@
 #include "toolkit/startup_guards/runtime_folder.h"
 
-#include <QString>
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -30,11 +30,9 @@ bool spareRuntimeFolder()
     return spared;
 }
 
-bool isSparedRuntimeFolderMessage(const QString& message)
+bool runtimeFolderSpared() noexcept
 {
-    return spared && message.startsWith(QLatin1String("QStandardPaths:")) &&
-           (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
-            message.contains(QLatin1String("runtime director")));
+    return spared;
 }
 
 } // namespace toolkit::guards

@@ -1,7 +1,5 @@
 #pragma once
 
-class QString;
-
 namespace toolkit::guards {
 
 // Qt looks for a file in the user's runtime folder while it makes the application object,
@@ -12,8 +10,7 @@ namespace toolkit::guards {
 // temporary files. Returns whether it did.
 bool spareRuntimeFolder();
 
-// Whether a message of Qt's is about the runtime folder that spareRuntimeFolder() kept it
-// from making.
-bool isSparedRuntimeFolderMessage(const QString& message);
+// Whether spareRuntimeFolder() kept Qt from making one.
+bool runtimeFolderSpared() noexcept;
 
 } // namespace toolkit::guards

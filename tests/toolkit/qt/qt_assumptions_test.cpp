@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
 
@@ -44,6 +45,8 @@ void printRecognised(QtMsgType, const QMessageLogContext&, const QString& messag
         line = QStringLiteral("thread not started");
     else if (said::isLocaleSwitch(message))
         line = QStringLiteral("locale switch");
+    else if (said::isRuntimeFolderWarning(message))
+        line = QStringLiteral("runtime folder");
     else if (said::isX11ConnectionBroken(message))
         line = QStringLiteral("x11 connection broken");
     else
@@ -63,6 +66,12 @@ int runChild(const QByteArray& what, int argc, char** argv)
         // A platform that has no plugin: Qt names it and aborts. In the C locale, Qt 6.8
         // names its switch to UTF-8 first.
         QGuiApplication app(argc, argv);
+        return 0;
+    }
+    if (what == "runtime") {
+        // Where no runtime folder is named and none can be made (as the program has it).
+        QGuiApplication app(argc, argv);
+        static_cast<void>(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
         return 0;
     }
     if (what == "thread") {
@@ -133,6 +142,12 @@ void QtAssumptionsTest::messagesAreRecognised_data()
                               << QStringList{QStringLiteral("QT_QPA_PLATFORM=nichts"),
                                              QStringLiteral("LC_ALL=C")}
                               << switched;
+    QTest::newRow("no runtime folder")
+        << QByteArray("runtime")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                       QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("XDG_RUNTIME_DIR="),
+                       QStringLiteral("TMPDIR=/dev/null")}
+        << QStringList{QStringLiteral("runtime folder")};
     QTest::newRow("no thread") << QByteArray("thread")
                                << QStringList{QStringLiteral("LC_ALL=C.UTF-8")}
                                << QStringList{QStringLiteral("thread not started")};
@@ -156,8 +171,11 @@ void QtAssumptionsTest::messagesAreRecognised()
     QVERIFY2(
         process.waitForFinished(kChildDeadlineMs),
         qPrintable(QStringLiteral("expected the child to end within %1 ms").arg(kChildDeadlineMs)));
-    const QStringList seen = QString::fromUtf8(process.readAllStandardOutput())
-                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // How often Qt says the same differs between versions (Qt 6.4 names the runtime folder
+    // four times, 6.8 twice): each kind counts once, in the order first seen.
+    QStringList seen = QString::fromUtf8(process.readAllStandardOutput())
+                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    seen.removeDuplicates();
     QVERIFY2(seen == expected, qPrintable(QStringLiteral("expected the lines [%1], saw [%2]")
                                               .arg(expected.join(QLatin1String("; ")),
                                                    seen.join(QLatin1String("; ")))));
