@@ -5,10 +5,10 @@
 # - shell/ includes no Qt and no Windows header: it reaches the window toolkit through
 #   toolkit/'s own headers only;
 # - a folder of toolkit/ (the implementations toolkit/qt/ and toolkit/win32/, and
-#   toolkit/unix/, the Unix code that the Qt implementation builds in) is reached only from
-#   within itself, from the implementation it serves and from the tests of that
-#   implementation: not from toolkit/'s own headers, not from the other implementation, not
-#   from tests/support/, and no test reaches both implementations;
+#   toolkit/startup_guards/, the guards of the Qt start that the Qt implementation builds in)
+#   is reached only from within itself, from the implementation it serves and from the tests
+#   of that implementation: not from toolkit/'s own headers, not from the other
+#   implementation, not from tests/support/, and no test reaches both implementations;
 # - toolkit/common/, the rules that both implementations follow, is plain C++: it includes no
 #   Qt, no Windows header and no other header of toolkit/, and is reached from the folders of
 #   toolkit/ and from the tests only.
@@ -31,9 +31,9 @@ function(included_folder folder implementation name)
     endif()
 endfunction()
 
-# The implementation that a folder of toolkit/ serves: itself, or for toolkit/unix/ the Qt one.
+# The implementation that a folder of toolkit/ serves: itself, or for startup_guards/ the Qt one.
 function(served_implementation out folder)
-    if(folder STREQUAL "unix")
+    if(folder STREQUAL "startup_guards")
         set(${out} qt PARENT_SCOPE)
     else()
         set(${out} "${folder}" PARENT_SCOPE)

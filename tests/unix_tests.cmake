@@ -20,6 +20,9 @@ ventarion_test_from(toolkit/qt/combo_box_test.cpp toolkit_qt_combo_box_test "gui
                     toolkit)
 ventarion_test_from(toolkit/qt/window_place_test.cpp toolkit_qt_window_place_test
                     "gui;toolkit" toolkit)
+# What the program assumes of Qt's inner workings, in the Qt it is built with.
+ventarion_test_from(toolkit/qt/qt_assumptions_test.cpp toolkit_qt_assumptions_test "gui;toolkit"
+                    toolkit)
 
 # The one harness of the program's window on Qt (shell/qt/qt_window_driver.h): the driver of
 # the behaviour test that both toolkits share, and the fixture of the Qt window's own tests.
@@ -115,6 +118,14 @@ foreach(settings en_US de_CH ${VENTARION_LINUX_SETTINGS})
         ${VENTARION_LOCALE_FIXTURE} LABELS gui TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 if(VENTARION_LOCPATH)
+    # The separators read in the numeric settings' character set, whatever LC_CTYPE's is.
+    add_executable(toolkit_regional_format_test toolkit/qt/regional_format_test.cpp)
+    target_link_libraries(toolkit_regional_format_test PRIVATE toolkit GTest::gtest_main)
+    ventarion_warnings(toolkit_regional_format_test)
+    add_test(NAME toolkit_regional_format_test COMMAND toolkit_regional_format_test)
+    set_tests_properties(toolkit_regional_format_test PROPERTIES
+        ENVIRONMENT "${VENTARION_LOCPATH}" ${VENTARION_LOCALE_FIXTURE} LABELS "core;toolkit"
+        TIMEOUT ${VENTARION_QUICK_TIMEOUT})
     add_test(NAME start_in_nb_NO_latin1 COMMAND start_test)
     set_tests_properties(start_in_nb_NO_latin1 PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=nb_NO.ISO-8859-1;LANG=nb_NO.ISO-8859-1;${VENTARION_LOCPATH}"

@@ -1,7 +1,7 @@
-# Linux and other Unix systems: Qt Widgets for the window (toolkit/qt), and the process's and
-# the display's own code (toolkit/unix).
+# Linux and other Unix systems: Qt Widgets for the window (toolkit/qt), and the guards of its
+# start (toolkit/startup_guards).
 set(VENTARION_TOOLKIT qt)
-set(VENTARION_TOOLKIT_EXTRAS unix)
+set(VENTARION_TOOLKIT_EXTRAS startup_guards)
 set(VENTARION_PLATFORM_TESTS unix_tests.cmake)
 set(VENTARION_TEST_SETUP "")
 # The Debian package (debian/, built by dh) and the manual page; the desktop's own files.

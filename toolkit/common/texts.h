@@ -45,6 +45,45 @@ inline constexpr auto kFailureCause =
 inline constexpr char kFailureEnd[] = ". Das Programm wird beendet.";
 inline constexpr auto kFailureSentence = joined(kFailureCause, kFailureEnd);
 
+// What the start says on stderr before the program ends (or, for a bus, goes on without it),
+// behind "ventarion: ", as formats for printf.
+inline constexpr char kNoDisplay[] = "Keine Anzeige erreichbar: %s";
+// The reason kNoDisplay gives: the displays tried, each named, and why each failed; several
+// failures are joined by kDisplayFailuresJoined and end with a full stop.
+inline constexpr char kNoDisplayNamed[] =
+    "weder DISPLAY (X11) noch WAYLAND_DISPLAY (Wayland) ist gesetzt.";
+inline constexpr char kX11Display[] = "die X11-Anzeige %s (DISPLAY)";
+inline constexpr char kWaylandDisplay[] = "die Wayland-Anzeige %s (WAYLAND_DISPLAY)";
+inline constexpr char kWaylandDisplayByDefault[] = "die Wayland-Anzeige %s";
+inline constexpr char kX11DisplayUnset[] = "DISPLAY (X11) ist nicht gesetzt";
+inline constexpr char kDisplaySilent[] = "%s antwortet nicht";
+inline constexpr char kDisplayRefuses[] = "%s verweigert den Zugang";
+inline constexpr char kDisplayLacksScreen[] = "%s hat keinen Bildschirm %d";
+inline constexpr char kNeitherDisplayAnswers[] = "weder %s noch %s antwortet.";
+inline constexpr char kDisplayFailuresJoined[] = ", und ";
+inline constexpr char kNoScreen[] =
+    "Keine Anzeige erreichbar: das Anzeigemodul „%s“ findet keinen Bildschirm.";
+inline constexpr char kLostDisplay[] =
+    "Die Verbindung zur X11-Anzeige %s (DISPLAY) ist abgebrochen; das Programm wird beendet.";
+inline constexpr char kPluginUnderLimit[] =
+    "Qt kann das Anzeigemodul „%s“ nicht laden; vermutlich reicht der Speicher nicht: der "
+    "Adressraum ist auf %llu KiB begrenzt (ulimit -v).";
+inline constexpr char kPluginMissing[] =
+    "Qt kann das Anzeigemodul „%s“ nicht laden; die Qt-Installation ist unvollständig, oder "
+    "QT_QPA_PLATFORM nennt ein unbekanntes Modul.";
+inline constexpr char kNoThreadUnderLimit[] =
+    "Qt kann beim Start keinen Thread starten; vermutlich reicht der Speicher nicht: der "
+    "Adressraum ist auf %llu KiB begrenzt (ulimit -v).";
+inline constexpr char kNoThread[] =
+    "Qt kann beim Start keinen Thread starten; das Programm wird beendet.";
+inline constexpr char kSessionBus[] = "Sitzungsbus";
+inline constexpr char kAccessibilityBus[] = "Bus der Bedienungshilfen";
+inline constexpr char kSilentBus[] =
+    "Der %s (%s) antwortet nicht; das Programm läuft ohne ihn, für Bildschirmleser nicht "
+    "erreichbar.";
+inline constexpr char kTooFewFiles[] =
+    "Das Programm braucht mindestens %llu offene Dateien, erlaubt sind nur %llu (ulimit -n).";
+
 // An entry box's edit menu, in the order it shows them; "&" marks the access key.
 struct EditMenuEntries {
     std::string_view undo;

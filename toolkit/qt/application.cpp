@@ -2,9 +2,17 @@
 
 #include "resources/build_facts.h"
 #include "toolkit/common/texts.h"
+#include "toolkit/qt/font_warm_up.h"
 #include "toolkit/qt/fonts.h"
 #include "toolkit/qt/message_box.h"
 #include "toolkit/qt/native.h"
+#include "toolkit/qt/qt_messages.h"
+#include "toolkit/startup_guards/bus_check.h"
+#include "toolkit/startup_guards/display_check.h"
+#include "toolkit/startup_guards/lost_display.h"
+#include "toolkit/startup_guards/process_setup.h"
+#include "toolkit/startup_guards/runtime_folder.h"
+#include "toolkit/startup_guards/say.h"
 
 #include <QAccessible>
 #include <QThread>
@@ -44,9 +52,7 @@ constexpr int kReportDeadlineSeconds = 10;
 // The report's last resort: one line on stderr, for a failure that no window can show.
 [[noreturn]] void sayFailedAndEnd()
 {
-    static constexpr auto line = common::joined("ventarion: ", common::kFailureSentence, "\n");
-    std::fputs(line.data(), stderr);
-    std::_Exit(toolkit::Application::kFailureExitCode);
+    guards::sayAndEnd("%s", common::kFailureSentence.data());
 }
 
 // A thread of Qt's that fails would end the program without a word; the failure goes to the
@@ -65,14 +71,12 @@ constexpr int kReportDeadlineSeconds = 10;
     sayFailedAndEnd(); // nothing left to show a report with
 }
 
-// Settings that Qt reads when its application object is made; passes argc on.
-int& beforeQt(int& argc)
+} // namespace
+
+void reportFailuresOfOtherThreads()
 {
     std::set_terminate(reportTermination);
-    return argc;
 }
-
-} // namespace
 
 void setUpApplication(QCoreApplication& app, const QString& wineFonts)
 {
@@ -85,17 +89,8 @@ void setUpApplication(QCoreApplication& app, const QString& wineFonts)
 }
 
 Application::Application(int& argc, char** argv, toolkit::Application& owner)
-    : QApplication(beforeQt(argc), argv), m_owner(owner)
+    : QApplication(argc, argv), m_owner(owner)
 {
-    readFontList();
-#if QT_CONFIG(accessibility)
-    // Qt's accessibility bridge asks the session bus whether a screen reader runs on the first
-    // change of a text; asked here, before the window, the window's first answer waits on no
-    // other program.
-    QAccessible::isActive();
-#endif
-    finish();
-    setUpApplication(*this);
 }
 
 void Application::reportOnMainThread(std::exception_ptr failure)
@@ -134,13 +129,53 @@ void Application::reportUnhandledFailure(const QString& detail)
 
 namespace toolkit {
 
+// The start, step by step: each step needs what the steps before it have done, and none of
+// them happens anywhere else.
 Application::Native::Native(int& argc, char** argv, Application& owner)
 {
-    if (m_display.missing())
+    // 1. The process's settings, before any thread starts: room for the open files, one
+    //    allocator arena and small thread stacks, the German report of a crash.
+    guards::setUpProcess();
+    // 2. Qt's words in German from now on, and held while its display plugin starts; no
+    //    runtime folder for Qt to make. Both before Qt reads its environment.
+    qt::QtMessages::install();
+    guards::spareRuntimeFolder();
+    // 3. A display that answers, or one German line and the end.
+    if (!guards::displayAnswers())
         return;
-    m_buses.emplace();
+    // 4. The buses that Qt would wait on: a silent one is named and hidden from Qt. This
+    //    changes the environment, so it comes before any thread that reads it.
+    guards::checkBuses();
+    // 5. A failure on one of Qt's threads goes to the program's report.
+    qt::reportFailuresOfOtherThreads();
+    // 6. Fontconfig reads its configuration on a thread of its own while Qt connects to the
+    //    display. The thread reads numbers in a locale of its own: Qt sets the process's
+    //    meanwhile.
+    m_fonts = std::make_unique<qt::FontWarmUp>();
+    // 7. Qt's application object: its platform plugin, connected to the display. Without a
+    //    screen the program ends here with a German line.
     m_application = std::make_unique<qt::Application>(argc, argv, owner);
-    qt::DisplayCheck::platformStarted();
+    guards::requireScreen();
+    // 8. The font list on the warm-up thread while Qt's accessibility bridge asks the session
+    //    bus whether a screen reader runs: asked here, before the window, the window's first
+    //    answer waits on no other program.
+    m_fonts->readFontList();
+#if QT_CONFIG(accessibility)
+    QAccessible::isActive();
+#endif
+    m_fonts->finish();
+    // 9. Qt has started: what it said meanwhile is passed on.
+    qt::QtMessages::platformStarted();
+    // 10. The program's names, its fonts, Qt's German texts.
+    qt::setUpApplication(*m_application);
+}
+
+// The end, in the start's reverse order.
+Application::Native::~Native()
+{
+    m_application.reset();
+    m_fonts.reset();
+    guards::LostDisplay::close();
 }
 
 Application::Application(int& argc, char** argv)
@@ -163,12 +198,9 @@ int Application::exec()
 void Application::reportUnhandledFailure(std::string_view detail)
 {
     qt::Application* application = m_native->application();
-    if (!application) {
-        // Without a display there is no window to say it in.
-        std::fprintf(stderr, "ventarion: %s: %.*s\n", common::kFailureHeading,
-                     static_cast<int>(detail.size()), detail.data());
-        std::_Exit(kFailureExitCode);
-    }
+    if (!application) // without a display there is no window to say it in
+        guards::sayAndEnd("%s: %.*s", common::kFailureHeading, static_cast<int>(detail.size()),
+                          detail.data());
     application->reportUnhandledFailure(
         QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "toolkit/qt/font_warm_up.h"
 #include "toolkit/qt/fonts.h"
 
 #include "toolkit/application.h"
@@ -12,10 +11,10 @@
 
 namespace toolkit::qt {
 
-// The program's application object: names the program for the platform, provides its fonts,
-// and has the toolkit's Application report a failure that escapes an event handler. The
-// fonts' warm-up is the first base, so that it starts before Qt does.
-class Application : private FontWarmUp, public QApplication {
+// The program's application object: has the toolkit's Application report a failure that
+// escapes an event handler, or a thread's. Made by the start (toolkit::Application::Native),
+// which sets up what Qt needs before it and the program's names and fonts after it.
+class Application : public QApplication {
 public:
     Application(int& argc, char** argv, toolkit::Application& owner);
 
@@ -32,6 +31,10 @@ private:
     toolkit::Application& m_owner;
     std::atomic<bool> m_failed = false;
 };
+
+// Has a failure that ends one of Qt's threads (std::terminate) reported as the main thread's
+// are, in the window; made before Qt starts any thread.
+void reportFailuresOfOtherThreads();
 
 // Everything the program sets up before its window: names, fonts (Wine's from the folder
 // given), translation.

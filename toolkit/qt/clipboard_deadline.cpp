@@ -1,6 +1,7 @@
 #include "toolkit/qt/clipboard_deadline.h"
 
 #include "toolkit/common/paste.h"
+#include "toolkit/qt/qt_assumptions.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -27,9 +28,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kPatience = common::kPasteDeadline;
 constexpr std::chrono::milliseconds kAnswerEvery{100};
-
-// Qt's window that receives the answers to its requests; it gives it this name.
-constexpr char kRequestorName[] = "Qt Clipboard Requestor Window";
 
 // Watches, on a thread of its own, over the requests made while a deadline is armed. Qt's
 // X connection may be used from any thread. Made once and never destroyed: its thread
@@ -129,7 +127,7 @@ private:
             xcb_window_t found = XCB_NONE;
             for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
                 if ((children[i] & ~setup->resource_id_mask) == setup->resource_id_base &&
-                    nameStarts(children[i], name, kRequestorName))
+                    nameStarts(children[i], name, assumed::kClipboardRequestorTitle))
                     found = children[i];
             }
             std::free(tree);

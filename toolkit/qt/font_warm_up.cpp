@@ -1,8 +1,11 @@
 #include "toolkit/qt/font_warm_up.h"
 
+#include "toolkit/startup_guards/small_thread.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <clocale>
 #include <dlfcn.h>
 
 namespace toolkit::qt {
@@ -14,10 +17,19 @@ constexpr std::size_t kStackSize = 256 * 1024;
 
 extern "C" void* readConfiguration(void*)
 {
+    // Fontconfig's parser reads numbers through localeconv() and strtod(), which read the
+    // thread's locale; the process's is Qt's to set meanwhile.
+    const locale_t own = newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (own)
+        uselocale(own);
     // Fontconfig comes with Qt's own libraries; where it does not, there is nothing to read.
     using Init = int (*)();
     if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
         init();
+    if (own) {
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(own);
+    }
     return nullptr;
 }
 
@@ -59,12 +71,7 @@ void FontWarmUp::finish() noexcept
 
 void FontWarmUp::start(void* (*work)(void*)) noexcept
 {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
-        return;
-    pthread_attr_setstacksize(&attributes, kStackSize);
-    m_running = pthread_create(&m_thread, &attributes, work, nullptr) == 0;
-    pthread_attr_destroy(&attributes);
+    m_running = guards::startSmallThread(kStackSize, work, nullptr, &m_thread);
 }
 
 } // namespace toolkit::qt

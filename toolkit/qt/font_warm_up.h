@@ -13,7 +13,8 @@ namespace toolkit::qt {
 // readFontList() on, which needs the application object, while the accessibility bridge waits
 // on the session bus. finish() (or the destructor) waits for it. The thread takes a small stack
 // and no allocator arena of its own (see ProcessSetup), so it costs the address space hardly
-// anything.
+// anything. It reads numbers in a C locale of its own, never the process's, which Qt sets
+// while the thread runs.
 class FontWarmUp {
 public:
     FontWarmUp() noexcept;

@@ -7,16 +7,13 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/qt/application.h"
-#include "toolkit/unix/bus_check.h"
-#include "toolkit/unix/display.h"
-#include "toolkit/unix/process_setup.h"
+#include "toolkit/qt/font_warm_up.h"
 #include "toolkit/window.h"
 
 #include <QMainWindow>
 #include <QMenu>
 
 #include <memory>
-#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -73,18 +70,20 @@ private:
     std::vector<std::unique_ptr<Menu>> m_menus;
 };
 
+// The program's start on Qt (application.cpp): one sequence of steps in the constructor, and
+// the end in its reverse in the destructor.
 class Application::Native {
 public:
     Native(int& argc, char** argv, Application& owner);
+    ~Native();
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
 
     // Null where no display answered.
     qt::Application* application() const noexcept { return m_application.get(); }
 
 private:
-    qt::ProcessSetup m_process; // before any thread starts
-    // Kept while the program runs: it holds the display's first connection.
-    qt::DisplayCheck m_display;
-    std::optional<qt::BusCheck> m_buses; // where a display answered
+    std::unique_ptr<qt::FontWarmUp> m_fonts;
     std::unique_ptr<qt::Application> m_application;
 };
 

@@ -49,6 +49,18 @@ std::string fromLocaleCharset(const char* text, const char* charset)
     return std::string(out, static_cast<std::size_t>(outPointer - out));
 }
 
+const char* numericCharset()
+{
+    // The separators are in the numeric locale's own character set, which LC_CTYPE need not
+    // share (Qt 6.8 switches LC_CTYPE to UTF-8). glibc names it by an enum constant, not a
+    // macro, so the C library itself is what tells whether it is there.
+#ifdef __GLIBC__
+    return nl_langinfo(_NL_NUMERIC_CODESET);
+#else
+    return nl_langinfo(CODESET);
+#endif
+}
+
 } // namespace
 
 RegionalNumberFormat systemNumberFormat()
@@ -61,12 +73,7 @@ RegionalNumberFormat systemNumberFormat()
     RegionalNumberFormat format;
     if (std::setlocale(LC_NUMERIC, "")) {
         const std::lconv* numeric = std::localeconv();
-        // The separators are in the numeric locale's own character set.
-#ifdef _NL_NUMERIC_CODESET
-        const char* charset = nl_langinfo(_NL_NUMERIC_CODESET);
-#else
-        const char* charset = nl_langinfo(CODESET);
-#endif
+        const char* charset = numericCharset();
         format = {fromLocaleCharset(numeric->decimal_point, charset),
                   fromLocaleCharset(numeric->thousands_sep, charset), numeric->grouping};
     } else {

@@ -3,6 +3,7 @@
 #include "toolkit/common/fit.h"
 #include "toolkit/common/typing.h"
 #include "toolkit/qt/clipboard_deadline.h"
+#include "toolkit/qt/qt_assumptions.h"
 #include "toolkit/qt/readable_text.h"
 
 #include <QAction>
@@ -344,7 +345,7 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
     }
     // Its Paste asks the clipboard again when chosen, and the owner that answered a moment ago
     // may not answer now. The line edit names the entry as it does.
-    const QString pasteEntry = QLineEdit::tr("&Paste");
+    const QString pasteEntry = assumed::pasteEntryText();
     for (QAction* pasting : menu->actions()) {
         if (pasting->text().section(QLatin1Char('\t'), 0, 0) != pasteEntry)
             continue;

@@ -3,6 +3,7 @@
 #include "toolkit/qt/combo_box.h"
 #include "toolkit/qt/command_button.h"
 #include "toolkit/qt/native.h"
+#include "toolkit/qt/qt_assumptions.h"
 #include "toolkit/qt/text.h"
 #include "toolkit/qt/text_box.h"
 #include "toolkit/qt/twips.h"
@@ -78,7 +79,9 @@ void openMenusWithF10(QMainWindow& window)
 // own connection to that bus, from the object's own path.
 void tellDescriptionOnTheBus(QWidget& widget)
 {
-#if defined(VENTARION_HAVE_QT_DBUS) && QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#if defined(VENTARION_HAVE_QT_DBUS)
+    if constexpr (qt::assumed::kBridgeSendsDescriptionText)
+        return;
     const QDBusConnection bus(QStringLiteral("a11y"));
     QAccessibleInterface* control = QAccessible::queryAccessibleInterface(&widget);
     if (!bus.isConnected() || !control)

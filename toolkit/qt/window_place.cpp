@@ -61,10 +61,8 @@ QPoint centredFramePosition(QSize frame, QRect area) noexcept
 
 void fixWindowFrame(QWidget* window)
 {
-    // On Windows, the fixed-size hint also drops the sizing border.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint);
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(window->sizeHint());
 }
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-namespace toolkit::qt {
+namespace toolkit::guards {
 
 // Runs work on a thread of its own and waits for it until the deadline; returns whether it
 // finished. Work that overruns goes on alone and is never joined, so it must own what it
@@ -11,4 +11,4 @@ namespace toolkit::qt {
 // can start, the work runs here, without a deadline.
 bool finishedWithin(std::chrono::milliseconds deadline, std::function<void()> work);
 
-} // namespace toolkit::qt
+} // namespace toolkit::guards

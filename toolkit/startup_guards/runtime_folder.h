@@ -1,8 +1,6 @@
 #pragma once
 
-class QString;
-
-namespace toolkit::qt {
+namespace toolkit::guards {
 
 // Qt looks for a file in the user's runtime folder while it makes the application object,
 // and where XDG_RUNTIME_DIR names no folder that it can use, it makes one: under TMPDIR, or
@@ -12,8 +10,7 @@ namespace toolkit::qt {
 // temporary files. Returns whether it did.
 bool spareRuntimeFolder();
 
-// Whether a message of Qt's is about the runtime folder that spareRuntimeFolder() kept it
-// from making.
-bool isSparedRuntimeFolderMessage(const QString& message);
+// Whether spareRuntimeFolder() kept Qt from making one.
+bool runtimeFolderSpared() noexcept;
 
-} // namespace toolkit::qt
+} // namespace toolkit::guards

@@ -1,16 +1,11 @@
-#include "toolkit/unix/open_file_limit.h"
+#include "toolkit/startup_guards/open_file_limit.h"
 
-#include "toolkit/application.h"
+#include "toolkit/common/texts.h"
+#include "toolkit/startup_guards/say.h"
 
-#if defined(__unix__)
-#include <cstdio>
-#include <cstdlib>
 #include <sys/resource.h>
-#endif
 
-namespace toolkit::qt {
-
-#if defined(__unix__)
+namespace toolkit::guards {
 
 namespace {
 
@@ -32,19 +27,8 @@ void ensureRoomForOpenFiles() noexcept
         if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
             return;
     }
-    std::fprintf(stderr,
-                 "ventarion: Das Programm braucht mindestens %llu offene Dateien, erlaubt sind "
-                 "nur %llu (ulimit -n).\n",
-                 static_cast<unsigned long long>(kOpenFilesNeeded),
-                 static_cast<unsigned long long>(limit.rlim_cur));
-    std::fflush(stderr);
-    std::_Exit(toolkit::Application::kFailureExitCode);
+    sayAndEnd(common::kTooFewFiles, static_cast<unsigned long long>(kOpenFilesNeeded),
+              static_cast<unsigned long long>(limit.rlim_cur));
 }
 
-#else
-
-void ensureRoomForOpenFiles() noexcept {}
-
-#endif
-
-} // namespace toolkit::qt
+} // namespace toolkit::guards

@@ -1,22 +1,21 @@
-#include "toolkit/unix/process_setup.h"
+#include "toolkit/startup_guards/process_setup.h"
 
 #include "toolkit/application.h"
 #include "toolkit/common/texts.h"
-#include "toolkit/unix/open_file_limit.h"
+#include "toolkit/startup_guards/open_file_limit.h"
 
 #include <cstddef>
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <pthread.h>
 #endif
-#if defined(__unix__)
-#include <csignal>
-#include <cstring>
-#include <unistd.h>
-#endif
 
-namespace toolkit::qt {
+namespace toolkit::guards {
 
 namespace {
 
@@ -51,7 +50,7 @@ void useOneArenaAndSmallStacks() noexcept
 #endif
 #endif
 
-#if defined(__unix__) && !defined(VENTARION_SANITIZED)
+#if !defined(VENTARION_SANITIZED)
 struct CrashSignal {
     int number;
     const char* report; // the whole line, as it goes to stderr
@@ -110,15 +109,15 @@ void reportCrashes() noexcept
 
 } // namespace
 
-ProcessSetup::ProcessSetup() noexcept
+void setUpProcess() noexcept
 {
     ensureRoomForOpenFiles();
 #if defined(__GLIBC__)
     useOneArenaAndSmallStacks();
 #endif
-#if defined(__unix__) && !defined(VENTARION_SANITIZED)
+#if !defined(VENTARION_SANITIZED)
     reportCrashes();
 #endif
 }
 
-} // namespace toolkit::qt
+} // namespace toolkit::guards

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace toolkit::qt {
+namespace toolkit::guards {
 
 // Below a dozen open files, fontconfig, Qt's plugins and the icon fail one by one with English
 // words, and the window opens half drawn or never. Call before anything opens a file: where the
@@ -9,4 +9,4 @@ namespace toolkit::qt {
 // ends the program with status 1.
 void ensureRoomForOpenFiles() noexcept;
 
-} // namespace toolkit::qt
+} // namespace toolkit::guards

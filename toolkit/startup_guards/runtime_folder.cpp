@@ -1,15 +1,13 @@
-#include "toolkit/unix/runtime_folder.h"
+#include "toolkit/startup_guards/runtime_folder.h"
 
-#include <QString>
+#include <QByteArray>
 #include <QtGlobal>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
-namespace toolkit::qt {
+namespace toolkit::guards {
 
 namespace {
 
@@ -19,8 +17,6 @@ constexpr char kNowhere[] = "/dev/null";
 bool spared = false;
 
 } // namespace
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 
 bool spareRuntimeFolder()
 {
@@ -34,20 +30,9 @@ bool spareRuntimeFolder()
     return spared;
 }
 
-#else
-
-bool spareRuntimeFolder()
+bool runtimeFolderSpared() noexcept
 {
-    return false;
+    return spared;
 }
 
-#endif
-
-bool isSparedRuntimeFolderMessage(const QString& message)
-{
-    return spared && message.startsWith(QLatin1String("QStandardPaths:")) &&
-           (message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
-            message.contains(QLatin1String("runtime director")));
-}
-
-} // namespace toolkit::qt
+} // namespace toolkit::guards

@@ -1,4 +1,7 @@
-#include "toolkit/unix/bus_check.h"
+#include "toolkit/startup_guards/bus_check.h"
+
+#include "toolkit/common/texts.h"
+#include "toolkit/startup_guards/say.h"
 
 #include <QByteArrayList>
 
@@ -6,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -14,11 +16,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#endif
 
-namespace toolkit::qt {
-
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+namespace toolkit::guards {
 
 namespace {
 
@@ -112,17 +111,9 @@ bool answersBeforeDeadline(int socketFd, std::chrono::steady_clock::time_point d
     }
 }
 
-void report(const char* which, const char* variable)
-{
-    std::fprintf(stderr,
-                 "ventarion: Der %s (%s) antwortet nicht; das Programm läuft ohne ihn, für "
-                 "Bildschirmleser nicht erreichbar.\n",
-                 which, variable);
-}
-
 } // namespace
 
-BusCheck::Answer BusCheck::ask(const QByteArray& address, int deadlineMs)
+BusAnswer askBus(const QByteArray& address, int deadlineMs)
 {
     const QByteArray entry = address.split(';').front();
     sockaddr_un socketAddress{};
@@ -134,7 +125,7 @@ BusCheck::Answer BusCheck::ask(const QByteArray& address, int deadlineMs)
         const QByteArray name = path.isEmpty() ? abstract : path;
         if (name.isEmpty() ||
             static_cast<std::size_t>(name.size()) + 1 >= sizeof socketAddress.sun_path)
-            return Answer::Unknown;
+            return BusAnswer::Unknown;
         // An abstract name begins with a NUL and is not ended by one.
         char* into = socketAddress.sun_path + (path.isEmpty() ? 1 : 0);
         std::memcpy(into, name.constData(), static_cast<std::size_t>(name.size()));
@@ -142,14 +133,14 @@ BusCheck::Answer BusCheck::ask(const QByteArray& address, int deadlineMs)
                                         (into - socketAddress.sun_path) + name.size() +
                                         (path.isEmpty() ? 0 : 1));
     } else {
-        return Answer::Unknown; // left to Qt
+        return BusAnswer::Unknown; // left to Qt
     }
 
     const int socketFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketFd < 0)
-        return Answer::Unknown;
+        return BusAnswer::Unknown;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
-    Answer answer = Answer::Silent;
+    BusAnswer answer = BusAnswer::Silent;
     // A listening socket accepts at once, even where nobody takes the connection.
     if (connect(socketFd, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0) {
         // The greeting and the first call in one go, as a client may send them: the user's id
@@ -163,38 +154,27 @@ BusCheck::Answer BusCheck::ask(const QByteArray& address, int deadlineMs)
         if (send(socketFd, greeting.constData(), static_cast<std::size_t>(greeting.size()),
                  MSG_NOSIGNAL) == greeting.size() &&
             answersBeforeDeadline(socketFd, deadline))
-            answer = Answer::Answers;
+            answer = BusAnswer::Answers;
     }
     close(socketFd);
     return answer;
 }
 
-BusCheck::BusCheck()
+void checkBuses()
 {
     struct Bus {
         const char* variable;
         const char* name;
     };
-    const Bus buses[] = {{"DBUS_SESSION_BUS_ADDRESS", "Sitzungsbus"},
-                         {"AT_SPI_BUS_ADDRESS", "Bus der Bedienungshilfen"}};
+    const Bus buses[] = {{"DBUS_SESSION_BUS_ADDRESS", common::kSessionBus},
+                         {"AT_SPI_BUS_ADDRESS", common::kAccessibilityBus}};
     for (const Bus& bus : buses) {
         const QByteArray address = qgetenv(bus.variable);
-        if (address.isEmpty() || ask(address, kBusDeadlineMs) != Answer::Silent)
+        if (address.isEmpty() || askBus(address, kBusDeadlineMs) != BusAnswer::Silent)
             continue;
-        report(bus.name, bus.variable);
+        say(common::kSilentBus, bus.name, bus.variable);
         qputenv(bus.variable, kNoBus);
     }
 }
 
-#else
-
-BusCheck::BusCheck() = default;
-
-BusCheck::Answer BusCheck::ask(const QByteArray&, int)
-{
-    return Answer::Unknown;
-}
-
-#endif
-
-} // namespace toolkit::qt
+} // namespace toolkit::guards
