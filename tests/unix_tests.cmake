@@ -14,6 +14,8 @@ ventarion_test_from(toolkit/qt/combo_box_test.cpp toolkit_qt_combo_box_test "gui
                     toolkit)
 ventarion_test_from(toolkit/qt/window_place_test.cpp toolkit_qt_window_place_test
                     "gui;toolkit" toolkit)
+# A disabled box's text colour against the palettes' backgrounds: no window, no display.
+ventarion_test_from(toolkit/qt/readable_text_test.cpp toolkit_qt_readable_text_test core toolkit)
 
 # The program's window on Qt, by concern: a failure here with the toolkit's tests green is
 # the window's.
