@@ -228,6 +228,12 @@ ventarion_e2e_test(writes_nothing writes_nothing.py)
 
 # The result readable in a light and a dark palette, and spoken after Berechne and a pick.
 ventarion_e2e_test(readable_result readable_result.py ${CMAKE_CURRENT_BINARY_DIR}/readable_result)
+# Under each Qt style Debian offers, every control drawn whole and the result readable; a
+# style whose package is missing shows as skipped.
+foreach(style Fusion Windows Adwaita Adwaita-Dark gtk3-dark)
+    ventarion_e2e_test(style_${style} styles.py ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}
+                       ${style} ${CMAKE_CURRENT_BINARY_DIR}/styles)
+endforeach()
 
 # Without a display the program says so in German instead of Qt's abort.
 add_test(NAME no_display
