@@ -131,6 +131,24 @@ foreach(scale 1.25 1.5 2)
         TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endforeach()
 
+# Every label's whole text, as it is drawn at 96 dpi, at Qt's scaling of 1.25 and 1.75, and
+# with fonts at 120 and 168 dpi.
+add_executable(labels_whole_test shell/qt/labels_whole_test.cpp)
+target_link_libraries(labels_whole_test PRIVATE shell Qt6::Test GTest::gtest)
+ventarion_warnings(labels_whole_test)
+foreach(scale "" QT_SCALE_FACTOR=1.25 QT_SCALE_FACTOR=1.75 QT_FONT_DPI=120 QT_FONT_DPI=168)
+    string(REGEX REPLACE "^QT_|=.*" "" kind "${scale}")
+    string(REGEX REPLACE ".*=" "" value "${scale}")
+    string(TOLOWER "labels_whole_${kind}_${value}" name)
+    if(scale STREQUAL "")
+        set(name labels_whole_at_96_dpi)
+    endif()
+    string(REPLACE "." "_" name "${name}")
+    add_test(NAME ${name} COMMAND labels_whole_test)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV};${scale}"
+                         LABELS "gui;window" TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
+
 # On a 640 x 480 screen, scaled to half its size, the window is larger than the screen: its
 # frame opens at the screen's top-left corner.
 add_test(NAME frm_main_on_a_small_screen COMMAND frm_main_layout_test opensCentredOnTheScreen)
