@@ -87,6 +87,7 @@ void setUpApplication(QCoreApplication& app, const QString& wineFonts)
 Application::Application(int& argc, char** argv, toolkit::Application& owner)
     : QApplication(beforeQt(argc), argv), m_owner(owner)
 {
+    WindowSystemChoice::forget();
     readFontList();
 #if QT_CONFIG(accessibility)
     // Qt's accessibility bridge asks the session bus whether a screen reader runs on the first

@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/font_warm_up.h"
 #include "toolkit/qt/fonts.h"
+#include "toolkit/qt/window_system.h"
 
 #include "toolkit/application.h"
 
@@ -14,8 +15,9 @@ namespace toolkit::qt {
 
 // The program's application object: names the program for the platform, provides its fonts,
 // and has the toolkit's Application report a failure that escapes an event handler. The
-// fonts' warm-up is the first base, so that it starts before Qt does.
-class Application : private FontWarmUp, public QApplication {
+// fonts' warm-up is the first base, so that it starts before Qt does; the window system is
+// chosen next.
+class Application : private FontWarmUp, private WindowSystemChoice, public QApplication {
 public:
     Application(int& argc, char** argv, toolkit::Application& owner);
 
