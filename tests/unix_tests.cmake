@@ -267,6 +267,15 @@ add_test(NAME wayland_window
                  ${VENTARION_APP_ID} ${VENTARION_CAPTION})
 set_tests_properties(wayland_window PROPERTIES LABELS gui SKIP_RETURN_CODE 77
                                                TIMEOUT ${VENTARION_TOOL_TIMEOUT})
+# The title bar on such a compositor, which draws none for Wayland clients: a screenshot read
+# back. Skipped where weston or XWayland is missing.
+add_test(NAME wayland_title_bar
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/title_bar.py
+                 $<TARGET_FILE:ventarion> ${CMAKE_CURRENT_BINARY_DIR}/wayland ${VENTARION_CAPTION})
+set_tests_properties(wayland_title_bar PROPERTIES LABELS gui SKIP_RETURN_CODE 77
+                     TIMEOUT ${VENTARION_TOOL_TIMEOUT} ${VENTARION_LOCALE_FIXTURE})
+set_property(TEST wayland_title_bar APPEND PROPERTY ENVIRONMENT ${VENTARION_LOCPATH}
+                                                        ${VENTARION_TEST_PYTHONPATH})
 
 # The program reads the C library's format, so German settings must be known where they
 # are not installed: the ones generated for the start tests.
