@@ -28,10 +28,12 @@ fail() {
 }
 alive() { kill -0 "$program_pid" 2>/dev/null; }
 logged() { grep -qF "$1" "$runtime/program.log"; }
+# libwayland writes an object as interface@id, from 1.23 as interface#id.
 requested_window() {
-    logged "xdg_toplevel@" && logged ".set_title(\"$caption\")" && logged ".set_app_id(\"$app_id\")"
+    grep -qE "xdg_toplevel[@#]" "$runtime/program.log" &&
+        logged ".set_title(\"$caption\")" && logged ".set_app_id(\"$app_id\")"
 }
-drawn() { grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$runtime/program.log"; }
+drawn() { grep -q 'wl_surface[@#][0-9]*\.attach(wl_buffer[@#]' "$runtime/program.log"; }
 
 XDG_RUNTIME_DIR=$runtime weston --no-config --backend=headless-backend.so \
     --socket=ventarion-test --idle-time=0 >"$runtime/weston.log" 2>&1 &
@@ -46,11 +48,11 @@ program_pid=$!
 wait_for 150 requested_window ||
     fail "expected xdg_toplevel set_title(\"$caption\") and set_app_id(\"$app_id\") within 15 s"
 wait_for 100 drawn || fail "expected the window's first buffer within 10 s"
-grep -F 'wl_display@1.error(' "$runtime/program.log" && fail "the compositor reported a protocol error"
+grep -E "wl_display[@#]1\.error\(" "$runtime/program.log" && fail "the compositor reported a protocol error"
 # Still there a second after its first frame: it waits for the user, not for an error.
 sleep 1
 alive || { wait "$program_pid"; fail "the program ended by itself with status $?"; }
-grep -E 'xdg_toplevel@[0-9]+\.set_(title|app_id)' "$runtime/program.log"
+grep -E 'xdg_toplevel[@#][0-9]+\.set_(title|app_id)' "$runtime/program.log"
 
 kill "$program_pid"
 wait "$program_pid"
