@@ -20,7 +20,8 @@ import subprocess
 import sys
 
 from atspi_e2e import ACCESSIBLE_DESKTOP_TOOLS, accessible_desktop, text_of
-from readable_result import WCAG_TEXT, contrast, text_contrast
+from pictures import Picture, contrast
+from readable_result import WCAG_TEXT, text_contrast
 from xsession import Checks, Failure, Skipped, positional, run_test, wait_for
 
 # Each style: the settings that choose it, and the plugin it needs (under Qt's plugin folder).
@@ -38,32 +39,6 @@ STYLES = {
 FRAME = 1.08
 # The fan list's arrow against the button it is drawn on.
 ARROW = 1.5
-
-
-class Screenshot:
-    """A screenshot's pixels, read once."""
-
-    def __init__(self, path, env):
-        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], env=env,
-                             capture_output=True, check=True).stdout
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while ppm[pos:pos + 1].isspace():
-                pos += 1
-            end = pos
-            while not ppm[end:end + 1].isspace():
-                end += 1
-            fields.append(ppm[pos:end])
-            pos = end
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.data = ppm[pos + 1:]
-
-    def at(self, x, y):
-        i = 3 * (y * self.width + x)
-        return tuple(self.data[i:i + 3])
-
-    def area(self, x, y, width, height):
-        return [self.at(i, j) for j in range(y, y + height) for i in range(x, x + width)]
 
 
 def commonest(pixels):
@@ -158,7 +133,7 @@ def main():
         # with its focus mark.
         shot_path = os.path.join(work, f"style-{args.style}.png")
         subprocess.run(["import", "-window", "root", shot_path], env=env, check=True)
-        shot = Screenshot(shot_path, env)
+        shot = Picture(shot_path, env)
 
         def extents(node):
             box = node.queryComponent().getExtents(at.DESKTOP_COORDS)

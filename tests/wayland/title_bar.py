@@ -21,6 +21,7 @@ import shutil
 import subprocess
 import sys
 
+from pictures import Picture, contrast
 from xsession import Failure, Skipped, positional, run_test, wait_for
 
 # A column of the title bar is ink where a pixel stands out this much from the bar.
@@ -28,46 +29,6 @@ INK = 2.0
 # Ink columns closer than this are one mark: the caption's words (Weston's title font sets
 # them 8 or 9 pixels apart), a button's drawing.
 GAP = 12
-
-
-def luminance(rgb):
-    def linear(c):
-        c /= 255
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(one, other):
-    a, b = sorted((luminance(one), luminance(other)))
-    return (b + 0.05) / (a + 0.05)
-
-
-class Picture:
-    """A picture's pixels, read with ImageMagick."""
-
-    def __init__(self, source):
-        ppm = subprocess.run(["convert", source, "-depth", "8", "ppm:-"], capture_output=True,
-                             check=True).stdout
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while ppm[pos:pos + 1].isspace():
-                pos += 1
-            end = pos
-            while not ppm[end:end + 1].isspace():
-                end += 1
-            fields.append(ppm[pos:end])
-            pos = end
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.data = ppm[pos + 1:]
-
-    def row(self, y, x=0, width=None):
-        width = self.width - x if width is None else width
-        start = 3 * (y * self.width + x)
-        return self.data[start:start + 3 * width]
-
-    def at(self, x, y):
-        return tuple(self.row(y, x, 1))
 
 
 def find_client(shot, client):
