@@ -14,6 +14,14 @@ ventarion_test_from(toolkit/qt/combo_box_test.cpp toolkit_qt_combo_box_test "gui
                     toolkit)
 ventarion_test_from(toolkit/qt/window_place_test.cpp toolkit_qt_window_place_test
                     "gui;toolkit" toolkit)
+# The combo box's arrow and frame under each Qt style at the fan list's size; a style that is
+# not installed is skipped.
+add_executable(toolkit_qt_combo_box_style_test toolkit/qt/combo_box_style_test.cpp)
+target_link_libraries(toolkit_qt_combo_box_style_test PRIVATE toolkit GTest::gtest)
+ventarion_warnings(toolkit_qt_combo_box_style_test)
+add_test(NAME toolkit_qt_combo_box_style_test COMMAND toolkit_qt_combo_box_style_test)
+set_tests_properties(toolkit_qt_combo_box_style_test PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
+                     LABELS "gui;toolkit" TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 # A disabled box's text colour against the palettes' backgrounds: no window, no display.
 ventarion_test_from(toolkit/qt/readable_text_test.cpp toolkit_qt_readable_text_test core toolkit)
 
