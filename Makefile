@@ -26,7 +26,7 @@ CHECK_PACKAGES := libgtest-dev clang-format python3
 # What the tests add: `make test`.
 TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(PICTURE_PACKAGES) \
 	$(MINGW_PACKAGES) $(CHECK_PACKAGES) locales desktop-file-utils appstream lintian man-db \
-	weston qt6-wayland python3-pyatspi at-spi2-core xclip
+	weston qt6-wayland python3-pyatspi at-spi2-core xclip adwaita-qt6 qt6-gtk-platformtheme xwayland
 
 # What `make bench`, `make verify` and `make screenshot` add.
 BENCH_PACKAGES := $(DISPLAY_PACKAGES) libx11-dev libxdamage-dev libbenchmark-dev

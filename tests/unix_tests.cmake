@@ -38,6 +38,17 @@ function(ventarion_test_of name program filter)
         LABELS gui FAIL_REGULAR_EXPRESSION "Running 0 tests" TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 endfunction()
 
+# The combo box's arrow and frame under each Qt style at the fan list's size; a style that is
+# not installed is skipped.
+add_executable(toolkit_qt_combo_box_style_test toolkit/qt/combo_box_style_test.cpp)
+target_link_libraries(toolkit_qt_combo_box_style_test PRIVATE toolkit GTest::gtest)
+ventarion_warnings(toolkit_qt_combo_box_style_test)
+add_test(NAME toolkit_qt_combo_box_style_test COMMAND toolkit_qt_combo_box_style_test)
+set_tests_properties(toolkit_qt_combo_box_style_test PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
+                     LABELS "gui;toolkit" TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+# A disabled box's text colour against the palettes' backgrounds: no window, no display.
+ventarion_test_from(toolkit/qt/readable_text_test.cpp toolkit_qt_readable_text_test core toolkit)
+
 # The program's window on Qt, by concern: a failure here with the toolkit's tests green is
 # the window's.
 foreach(concern layout rows presets menus)
@@ -148,6 +159,24 @@ foreach(scale 1.25 1.5 2)
         QT_SCALE_FACTOR=${scale})
 endforeach()
 
+# Every label's whole text, as it is drawn at 96 dpi, at Qt's scaling of 1.25 and 1.75, and
+# with fonts at 120 and 168 dpi.
+add_executable(labels_whole_test shell/qt/labels_whole_test.cpp)
+target_link_libraries(labels_whole_test PRIVATE shell Qt6::Test GTest::gtest)
+ventarion_warnings(labels_whole_test)
+foreach(scale "" QT_SCALE_FACTOR=1.25 QT_SCALE_FACTOR=1.75 QT_FONT_DPI=120 QT_FONT_DPI=168)
+    string(REGEX REPLACE "^QT_|=.*" "" kind "${scale}")
+    string(REGEX REPLACE ".*=" "" value "${scale}")
+    string(TOLOWER "labels_whole_${kind}_${value}" name)
+    if(scale STREQUAL "")
+        set(name labels_whole_at_96_dpi)
+    endif()
+    string(REPLACE "." "_" name "${name}")
+    add_test(NAME ${name} COMMAND labels_whole_test)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV};${scale}"
+                         LABELS "gui;window" TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+endforeach()
+
 # On a 640 x 480 screen, scaled to half its size, the window is larger than the screen: its
 # frame opens at the screen's top-left corner.
 ventarion_test_of(frm_main_on_a_small_screen frm_main_layout_test
@@ -244,6 +273,12 @@ ventarion_e2e_test(writes_nothing writes_nothing.py)
 
 # The result readable in a light and a dark palette, and spoken after Berechne and a pick.
 ventarion_e2e_test(readable_result readable_result.py ${CMAKE_CURRENT_BINARY_DIR}/readable_result)
+# Under each Qt style Debian offers, every control drawn whole and the result readable; a
+# style whose package is missing shows as skipped.
+foreach(style Fusion Windows Adwaita Adwaita-Dark gtk3-dark)
+    ventarion_e2e_test(style_${style} styles.py ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}
+                       ${style} ${CMAKE_CURRENT_BINARY_DIR}/styles)
+endforeach()
 
 # Without a display the program says so in German instead of Qt's abort.
 add_test(NAME no_display
@@ -259,6 +294,15 @@ add_test(NAME wayland_window
                  ${VENTARION_APP_ID} ${VENTARION_CAPTION})
 set_tests_properties(wayland_window PROPERTIES LABELS gui SKIP_RETURN_CODE 77
                                                TIMEOUT ${VENTARION_TOOL_TIMEOUT})
+# The title bar on such a compositor, which draws none for Wayland clients: a screenshot read
+# back. Skipped where weston or XWayland is missing.
+add_test(NAME wayland_title_bar
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/title_bar.py
+                 $<TARGET_FILE:ventarion> ${CMAKE_CURRENT_BINARY_DIR}/wayland ${VENTARION_CAPTION})
+set_tests_properties(wayland_title_bar PROPERTIES LABELS gui SKIP_RETURN_CODE 77
+                     TIMEOUT ${VENTARION_TOOL_TIMEOUT} ${VENTARION_LOCALE_FIXTURE})
+set_property(TEST wayland_title_bar APPEND PROPERTY ENVIRONMENT ${VENTARION_LOCPATH}
+                                                        ${VENTARION_TEST_PYTHONPATH})
 
 # The program reads the C library's format, so German settings must be known where they
 # are not installed: the ones generated for the start tests.

@@ -19,6 +19,7 @@ import subprocess
 import sys
 
 from atspi_e2e import ACCESSIBLE_DESKTOP_TOOLS, accessible_desktop, text_of
+from pictures import Picture, contrast
 from xsession import Failure, positional, run_test, wait_for
 
 PAPST = "Papst Lüfter 8412/12 80mm"
@@ -44,35 +45,9 @@ ForegroundNormal=252,252,252
 """
 
 
-def luminance(rgb):
-    def linear(c):
-        c /= 255
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(one, other):
-    a, b = sorted((luminance(one), luminance(other)))
-    return (b + 0.05) / (a + 0.05)
-
-
 def pixels(shot, x, y, width, height, env):
     """The screenshot's pixels in the area, as (r, g, b) tuples."""
-    ppm = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage",
-                          "-depth", "8", "ppm:-"], env=env, capture_output=True, check=True).stdout
-    # P6, width, height, maxval, then the samples.
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while ppm[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not ppm[end:end + 1].isspace():
-            end += 1
-        fields.append(ppm[pos:end])
-        pos = end
-    data = ppm[pos + 1:]
-    return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
+    return Picture(shot, env).area(x, y, width, height)
 
 
 def text_contrast(area):

@@ -7,6 +7,7 @@
 #include "toolkit/qt/message_box.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/qt/qt_messages.h"
+#include "toolkit/qt/window_system.h"
 #include "toolkit/startup_guards/bus_check.h"
 #include "toolkit/startup_guards/display_check.h"
 #include "toolkit/startup_guards/lost_display.h"
@@ -140,23 +141,27 @@ Application::Native::Native(int& argc, char** argv, Application& owner)
     //    runtime folder for Qt to make. Both before Qt reads its environment.
     qt::QtMessages::install();
     guards::spareRuntimeFolder();
-    // 3. A display that answers, or one German line and the end.
+    // 3. The window system: where the Wayland compositor draws no title bars and the desktop
+    //    has an X server too, the window opens there. It changes the environment that the
+    //    display check reads.
+    qt::chooseWindowSystem();
+    // 4. A display that answers, or one German line and the end.
     if (!guards::displayAnswers())
         return;
-    // 4. The buses that Qt would wait on: a silent one is named and hidden from Qt. This
+    // 5. The buses that Qt would wait on: a silent one is named and hidden from Qt. This
     //    changes the environment, so it comes before any thread that reads it.
     guards::checkBuses();
-    // 5. A failure on one of Qt's threads goes to the program's report.
+    // 6. A failure on one of Qt's threads goes to the program's report.
     qt::reportFailuresOfOtherThreads();
-    // 6. Fontconfig reads its configuration on a thread of its own while Qt connects to the
+    // 7. Fontconfig reads its configuration on a thread of its own while Qt connects to the
     //    display. The thread reads numbers in a locale of its own: Qt sets the process's
     //    meanwhile.
     m_fonts = std::make_unique<qt::FontWarmUp>();
-    // 7. Qt's application object: its platform plugin, connected to the display. Without a
+    // 8. Qt's application object: its platform plugin, connected to the display. Without a
     //    screen the program ends here with a German line.
     m_application = std::make_unique<qt::Application>(argc, argv, owner);
     guards::requireScreen();
-    // 8. The font list on the warm-up thread while Qt's accessibility bridge asks the session
+    // 9. The font list on the warm-up thread while Qt's accessibility bridge asks the session
     //    bus whether a screen reader runs: asked here, before the window, the window's first
     //    answer waits on no other program.
     m_fonts->readFontList();
@@ -164,9 +169,11 @@ Application::Native::Native(int& argc, char** argv, Application& owner)
     QAccessible::isActive();
 #endif
     m_fonts->finish();
-    // 9. Qt has started: what it said meanwhile is passed on.
+    // 10. Qt has started: what it said meanwhile is passed on, and the window system chosen
+    //     for it is not handed on to programs started from here.
     qt::QtMessages::platformStarted();
-    // 10. The program's names, its fonts, Qt's German texts.
+    qt::forgetWindowSystemChoice();
+    // 11. The program's names, its fonts, Qt's German texts.
     qt::setUpApplication(*m_application);
 }
 

@@ -2,13 +2,58 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
+#include <set>
+
 namespace toolkit::qt {
+
+namespace {
+
+// Whether the style draws the combo box's arrow, and so its button, at the option's size:
+// Adwaita's styles, for one, draw a box lower than they would make it as a flat bar with
+// neither. Drawn into a picture of its own, the arrow's part shows more than one colour.
+bool drawsArrow(const QStyle& style, const QStyleOptionComboBox& option, const QWidget* box)
+{
+    QImage picture(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, box);
+    }
+    const QRect arrow =
+        style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box) &
+        picture.rect();
+    std::set<QRgb> colours;
+    for (int y = arrow.top(); y <= arrow.bottom() && colours.size() < 2; ++y)
+        for (int x = arrow.left(); x <= arrow.right() && colours.size() < 2; ++x)
+            colours.insert(picture.pixel(x, y));
+    return colours.size() > 1;
+}
+
+// Fusion, made once and kept as long as the application.
+QStyle* fusion()
+{
+    static QStyle* const style = [] {
+        QStyle* made = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (made)
+            made->setParent(qApp);
+        return made;
+    }();
+    return style;
+}
+
+} // namespace
 
 // The text part; it knows when it is finishing an edit, which is when QComboBox would match
 // the typed text against the list.
@@ -229,6 +274,38 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
         if (m_click)
             m_click();
     });
+}
+
+void ComboBox::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    keepDrawnWhole();
+}
+
+void ComboBox::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::StyleChange && !m_choosingStyle)
+        keepDrawnWhole();
+}
+
+void ComboBox::keepDrawnWhole()
+{
+    if (size().isEmpty())
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.rect = rect();
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    QStyle* wanted = nullptr; // the application's
+    if (!drawsArrow(*QApplication::style(), option, this) && fusion() &&
+        drawsArrow(*fusion(), option, this))
+        wanted = fusion();
+    if (wanted == (testAttribute(Qt::WA_SetStyle) ? style() : nullptr))
+        return;
+    m_choosingStyle = true;
+    setStyle(wanted);
+    m_choosingStyle = false;
 }
 
 void ComboBox::wheelEvent(QWheelEvent* event)

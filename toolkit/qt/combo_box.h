@@ -10,6 +10,8 @@ namespace toolkit::qt {
 // the list, with the mouse or the arrow keys, and never when the user types into its text
 // part: Qt would otherwise also report a typed item text once editing finishes. The mouse
 // wheel steps through the list only while the combo box has the focus; it never takes it.
+// Where the desktop's style cannot draw its arrow and frame in the box's fixed size, it is
+// drawn with Fusion, in the same palette.
 class ComboBox : public QComboBox {
 public:
     using ClickHandler = std::function<void()>;
@@ -20,11 +22,16 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     class TextPart;
 
+    void keepDrawnWhole();
+
     TextPart* m_textPart = nullptr;
+    bool m_choosingStyle = false;
     ClickHandler m_click;
 };
 

@@ -41,23 +41,30 @@ double contrast(const QColor& one, const QColor& other) noexcept
 QColor readableDisabledText(const QPalette& palette)
 {
     const QColor text = palette.color(QPalette::Disabled, QPalette::Text);
-    const QColor background = palette.color(QPalette::Disabled, QPalette::Base);
-    if (contrast(text, background) >= kTextContrast)
+    // Styles fill a disabled box with the disabled base colour, and some, such as Adwaita's,
+    // with the window's; the text has to stand out from either.
+    const QColor backgrounds[] = {palette.color(QPalette::Disabled, QPalette::Base),
+                                  palette.color(QPalette::Disabled, QPalette::Window)};
+    const auto worst = [&backgrounds](const QColor& colour) {
+        double least = contrast(colour, backgrounds[0]);
+        for (const QColor& background : backgrounds)
+            least = std::min(least, contrast(colour, background));
+        return least;
+    };
+    if (worst(text) >= kTextContrast)
         return text;
     const QColor black(Qt::black);
     const QColor white(Qt::white);
-    const QColor extreme =
-        contrast(black, background) >= contrast(white, background) ? black : white;
+    const QColor extreme = worst(black) >= worst(white) ? black : white;
     for (const QColor& toward : {palette.color(QPalette::Active, QPalette::Text), extreme}) {
-        if (contrast(toward, background) < kTextContrast)
+        if (worst(toward) < kTextContrast)
             continue;
         // The least share of the way that reaches the contrast, in whole colour steps.
         double low = 0.0;
         double high = 1.0;
         for (int step = 0; step < 16; ++step) {
             const double middle = (low + high) / 2;
-            (contrast(mixed(text, toward, middle), background) >= kTextContrast ? high : low) =
-                middle;
+            (worst(mixed(text, toward, middle)) >= kTextContrast ? high : low) = middle;
         }
         return mixed(text, toward, high);
     }

@@ -266,6 +266,14 @@ bool displayAnswers()
     return false;
 }
 
+bool waylandAnswers()
+{
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+        return true;
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    return waylandAnswers(wayland.isEmpty() ? QByteArrayLiteral("wayland-0") : wayland);
+}
+
 void requireScreen()
 {
     if (!QGuiApplication::primaryScreen())

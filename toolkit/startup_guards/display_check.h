@@ -10,6 +10,11 @@ namespace toolkit::guards {
 // watched from then on (see LostDisplay).
 bool displayAnswers();
 
+// Whether the Wayland compositor that a client would connect to (WAYLAND_DISPLAY, else
+// "wayland-0") answers a round trip within a few seconds; a socket handed over
+// (WAYLAND_SOCKET) always does.
+bool waylandAnswers();
+
 // Called once Qt's application object is made: where its platform plugin found no screen,
 // says so in one German line and ends the program with status 1.
 void requireScreen();
