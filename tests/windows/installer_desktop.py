@@ -95,9 +95,10 @@ class WineDesktop:
         """Waits until the page's branding line, left above the buttons in grey, reads
         branding; what OCR read last. The line is drawn after the page's own texts, so the
         page's picture (NAME.png) is taken again until it shows. OCR reads the line only cut
-        out, stretched from its own darkest to its lightest grey (the theme's grey text is
-        166 in Wine 8 and 106 in Wine 10), and with the enlargement's grey fringe cut off:
-        with it, the thin point of Tahoma's V reads as a Y."""
+        out, with its contrast raised, and as one line: the left 45 % of the window, where the
+        text lies; a wider cut takes in the top of the Zurück button, and OCR, reading the
+        two as a block, took Tahoma's thin V for a Y on Wine 10 (whose theme draws the grey
+        text darker, 106 where Wine 8 has 166)."""
         shot = os.path.join(self.work, name + ".png")
         line = os.path.join(self.work, name + "-branding.png")
         seen = ""
@@ -105,9 +106,10 @@ class WineDesktop:
         def shows():
             nonlocal seen
             self.run("convert", shot, "-trim", "+repage", "-gravity", "southwest", "-crop",
-                     "60%x8%+0+35", "+repage", "-colorspace", "Gray", "-auto-level",
-                     "-resize", "300%", "-level", "0%,60%", line, timeout=30)
-            seen = " ".join(self.run("tesseract", line, "stdout", timeout=60).stdout.split())
+                     "45%x8%+0+35", "+repage", "-colorspace", "Gray", "-level", "50%,90%",
+                     "-resize", "300%", line, timeout=30)
+            seen = " ".join(self.run("tesseract", line, "stdout", "--psm", "7",
+                                     timeout=60).stdout.split())
             if branding in seen:
                 return True
             self.run("import", "-window", "root", shot, timeout=30)
