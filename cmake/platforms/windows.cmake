@@ -22,6 +22,14 @@ if(NOT MSVC)
     # nothing uses.
     add_compile_options(-Os -ffunction-sections -fdata-sections)
     add_link_options(-Wl,--gc-sections)
+    # A canary in every function with an array or an address taken of a local: an overrun
+    # of the stack ends the program (__stack_chk_fail) before it returns through it.
+    add_compile_options(-fstack-protector-strong)
+    add_link_options(-fstack-protector-strong)
+    # The header names Windows 7 (6.1), the oldest Windows the manifest names, as the
+    # oldest to load the program on; the linker's default is XP x64 (5.2).
+    add_link_options(-Wl,--major-subsystem-version,6,--minor-subsystem-version,1
+                     -Wl,--major-os-version,6,--minor-os-version,1)
 endif()
 
 macro(ventarion_platform_toolkit)

@@ -30,6 +30,13 @@ set(homepage "${CPACK_NSIS_URL_INFO_ABOUT}")
 set(email "${CPACK_NSIS_CONTACT}")
 set(install_folder "${CPACK_PACKAGE_INSTALL_DIRECTORY}")
 set(program "${CPACK_VENTARION_PROGRAM}")
+# What the installed files take, in KiB, for the uninstall entry.
+set(installed_bytes 0)
+foreach(file "${program}" COPYING.txt)
+    file(SIZE "${staging}/${file}" size)
+    math(EXPR installed_bytes "${installed_bytes} + ${size}")
+endforeach()
+math(EXPR installed_kib "(${installed_bytes} + 1023) / 1024")
 file(READ "${CMAKE_CURRENT_LIST_DIR}/ventarion.wxs.in" wxs)
 string(CONFIGURE "${wxs}" wxs @ONLY)
 set(msi_dir "${CPACK_TOPLEVEL_DIRECTORY}/msi")
@@ -38,9 +45,12 @@ file(MAKE_DIRECTORY "${msi_dir}")
 file(WRITE "${msi_dir}/ventarion.wxs" "${wxs}")
 # wixl takes its sources by names relative to the folder it runs in.
 file(COPY "${staging}/${program}" "${staging}/COPYING.txt" "${CPACK_NSIS_MUI_ICON}"
-     DESTINATION "${msi_dir}")
+     "${CPACK_VENTARION_MSI_ACTIONS}" DESTINATION "${msi_dir}")
+# Stripped, which also writes its header's time stamp from SOURCE_DATE_EPOCH.
+ventarion_run("stripping the MSI's actions" "${CPACK_VENTARION_STRIP}"
+              "${msi_dir}/msi_actions.dll")
 file(SHA256 "${msi_dir}/ventarion.wxs" contents)
-foreach(file "${program}" COPYING.txt ventarion.ico)
+foreach(file "${program}" COPYING.txt ventarion.ico msi_actions.dll)
     file(SHA256 "${msi_dir}/${file}" sum)
     string(APPEND contents " ${sum}")
 endforeach()

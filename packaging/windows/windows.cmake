@@ -67,3 +67,16 @@ file(CONFIGURE OUTPUT "${_licence}" CONTENT "${_licence_text}" @ONLY NEWLINE_STY
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VENTARION_LICENSE_TEXT}")
 install(FILES "${_licence}" DESTINATION .)
 set(CPACK_RESOURCE_FILE_LICENSE "${_licence}")
+
+# The MSI's custom actions (msi_actions.cpp), which msi.cmake puts into its Binary table: the
+# refusal to change anything while the program runs, and the uninstall entry's size.
+add_library(msi_actions MODULE "${CMAKE_CURRENT_LIST_DIR}/msi_actions.cpp")
+target_compile_definitions(msi_actions PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
+                           VENTARION_APP_ID="${VENTARION_APP_ID}" VENTARION_NAME="${VENTARION_NAME}")
+target_compile_options(msi_actions PRIVATE -fno-exceptions)
+target_link_libraries(msi_actions PRIVATE msi)
+target_link_options(msi_actions PRIVATE -static -static-libgcc -static-libstdc++)
+set_target_properties(msi_actions PROPERTIES PREFIX ""
+                      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+ventarion_warnings(msi_actions)
+set(CPACK_VENTARION_MSI_ACTIONS "${CMAKE_CURRENT_BINARY_DIR}/msi_actions.dll")

@@ -262,6 +262,9 @@ def wine_desktop(prefix, prefix_script, settings):
     env = {k: v for k, v in os.environ.items() if not k.startswith("QT_")}
     env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
                LC_ALL=f"{settings}.UTF-8", LANG=f"{settings}.UTF-8")
+    # The OCR of the screenshots on one thread: on a loaded machine tesseract's OpenMP
+    # threads wait on each other, and a line that takes 0.1 s took more than 30.
+    env["OMP_THREAD_LIMIT"] = "1"
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         env["DISPLAY"] = start_x_server(session)

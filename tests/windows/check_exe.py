@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks ventarion.exe as Windows sees it: the version record, the application manifest and
-the icons that Explorer shows, the GUI subsystem and the Terminal-Server mark, that it needs
+the icons that Explorer shows, the GUI subsystem and the Terminal-Server mark, the oldest
+Windows its header names (7, as its manifest), the stack protector's checks, that it needs
 no DLL but Windows' own, and that the Windows versions its manifest names are exactly those
 that have every function it imports.
 
@@ -73,6 +74,65 @@ SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 RT_MANIFEST = 24
 # The icon sizes beside the 32 x 32 one, for Explorer's views and the taskbar at high DPI.
 LARGER_AND_SMALLER_ICONS = (16, 48, 256)
+
+# The header's oldest Windows to load the program on: 7 (6.1), as the manifest.
+HEADER_VERSIONS = (("MajorSubsystemVersion", 6), ("MinorSubsystemVersion", 1),
+                   ("MajorOperatingSystemVersion", 6), ("MinorOperatingSystemVersion", 1))
+# The functions that check a stack canary before they return: far more than a handful (the
+# runtime's own) once the program is built with -fstack-protector-strong.
+STACK_CHECKED_CALLS = 20
+
+
+def coff_symbols(pe):
+    """The program file's COFF symbols (the linker keeps them until the file is stripped):
+    each name's address relative to the image base."""
+    data, header = pe.__data__, pe.FILE_HEADER
+    table, count = header.PointerToSymbolTable, header.NumberOfSymbols
+    strings = table + 18 * count
+    symbols, index = {}, 0
+    while table and index < count:
+        raw = data[table + 18 * index:table + 18 * index + 18]
+        if raw[:4] == b"\0\0\0\0":
+            start = strings + struct.unpack_from("<I", raw, 4)[0]
+            name = data[start:data.find(b"\0", start)]
+        else:
+            name = raw[:8].rstrip(b"\0")
+        value, section, _, _, auxiliary = struct.unpack_from("<IhHBB", raw, 8)
+        if 0 < section <= len(pe.sections):
+            symbols[name.decode(errors="replace")] = pe.sections[section - 1].VirtualAddress + value
+        index += 1 + auxiliary
+    return symbols
+
+
+def calls_to(pe, address):
+    """How often the code calls address directly (call rel32)."""
+    calls = 0
+    for section in pe.sections:
+        if not section.Characteristics & 0x20000000:  # IMAGE_SCN_MEM_EXECUTE
+            continue
+        code, base = section.get_data(), section.VirtualAddress
+        at = code.find(b"\xe8")
+        while 0 <= at <= len(code) - 5:
+            if base + at + 5 + struct.unpack_from("<i", code, at + 1)[0] == address:
+                calls += 1
+            at = code.find(b"\xe8", at + 1)
+    return calls
+
+
+def check_hardening(check, pe):
+    """Windows 7 in the header, and the stack protector's canary checked in the program's
+    functions, each failing into __stack_chk_fail."""
+    header = pe.OPTIONAL_HEADER
+    for field, value in HEADER_VERSIONS:
+        check(getattr(header, field) == value, f"{field} {value} in the PE header",
+              getattr(header, field))
+    symbols = coff_symbols(pe)
+    failure = symbols.get("__stack_chk_fail")
+    if check(failure is not None, "__stack_chk_fail linked into the program (its symbols)",
+             sorted(name for name in symbols if "stack_chk" in name) or f"{len(symbols)} symbols"):
+        calls = calls_to(pe, failure)
+        check(calls >= STACK_CHECKED_CALLS,
+              f"at least {STACK_CHECKED_CALLS} functions that check their stack canary", calls)
 
 
 def version_record(pe):
@@ -330,6 +390,7 @@ def main():
     aware = pefile.DLL_CHARACTERISTICS["IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE"]
     check(pe.OPTIONAL_HEADER.DllCharacteristics & aware, "marked Terminal-Server aware",
           hex(pe.OPTIONAL_HEADER.DllCharacteristics))
+    check_hardening(check, pe)
 
     fixed = getattr(pe, "VS_FIXEDFILEINFO", [None])[0]
     check(fixed is not None, "a version record", None)

@@ -25,9 +25,10 @@ English as the Windows display language:
   - chosen by hand on the scope page, and with /CurrentUser, the installer installs for the
     user alone (the user's programs folder, HKCU) and writes nothing for all users; its upgrade, even with /AllUsers, stays there, and its uninstall
     leaves nothing;
-  - the MSI installs silently for all users, starts from its Start-menu entry, is replaced by
-    a release that differs in the fourth version field only, refuses the older one, and
-    leaves nothing once removed;
+  - the MSI installs silently for all users, with the folder and the size in its uninstall
+    entry, and starts from its Start-menu entry; while the program runs, neither its removal
+    nor an upgrade changes anything (status 1603); it is replaced by a release that differs
+    in the fourth version field only, refuses the older one, and leaves nothing once removed;
   - a Windows older than 7 SP1 is refused in German, with status 5 under /S;
   - COPYING.txt has CRLF line ends, and the installer's 16 px icon is drawn for its size.
 Screenshots of the installer's pages stay in WORK_DIR.
@@ -528,6 +529,7 @@ class InstallerTest(WineDesktop, PackageChecks):
         seen = self.wait_for_text("held-message", ["konnte nicht", "entfernt werden"])
         check("konnte nicht" in seen and "entfernt werden" in seen and "ventarion.exe" in seen,
               "the uninstaller to say in German that it could not remove ventarion.exe", seen)
+        self.focus_box(f"Deinstallation von {self.name}")
         self.key("Return")
         seen = self.wait_for_text("held-aborted", ["Abbruch der Deinstallation"])
         check("Abbruch der Deinstallation" in seen and "erfolgreich" not in seen,
@@ -662,6 +664,7 @@ class InstallerTest(WineDesktop, PackageChecks):
         msi_version = f"{major}.{minor}.{patch * 1000 + tweak}"
         check(list(first.values()) == [msi_version],
               f"one MSI entry, of the MSI version {msi_version} for {self.version}", first)
+        self.check_msi_entry(next(iter(first), None))
         # Wine 8 puts the links of an ALLUSERS=1 package into the user's Start menu; Windows puts
         # them into the one of all users.
         links = [os.path.join(menu, f"{self.name}.lnk") for menu in
@@ -670,6 +673,7 @@ class InstallerTest(WineDesktop, PackageChecks):
                                          links[0]))
 
         tweaked_path = "Z:" + os.path.abspath(tweaked).replace("/", "\\")
+        self.check_msi_while_running(windows_path, tweaked_path)
         result = self.wine("msiexec", "/i", tweaked_path, "/qn", timeout=180)
         check(result.returncode == 0, f"the MSI of {self.tweaked} to upgrade with status 0",
               result.returncode)
@@ -687,6 +691,39 @@ class InstallerTest(WineDesktop, PackageChecks):
         result = self.wine("msiexec", "/x", tweaked_path, "/qn", timeout=180)
         check(result.returncode == 0, "msiexec /x /qn to end with status 0", result.returncode)
         self.check_nothing_left()
+
+    def check_msi_entry(self, key):
+        """The MSI's uninstall entry names the installation folder and the installed files'
+        size in KiB, as Apps & features shows them."""
+        entry = self.registry(key) if key else {}
+        sizes = [os.path.getsize(os.path.join(self.program_dir, name))
+                 for name in ("ventarion.exe", "COPYING.txt")
+                 if os.path.isfile(os.path.join(self.program_dir, name))]
+        for name, value in (("InstallLocation", ("REG_SZ", self.install_dir + "\\")),
+                            ("EstimatedSize", ("REG_DWORD", hex(-(-sum(sizes) // 1024))))):
+            self.check(entry.get(name) == value, f"the MSI's uninstall entry with {name} {value}",
+                       entry.get(name))
+
+    def check_msi_while_running(self, msi_path, newer_path):
+        """While the program runs, msiexec /x /qn and an upgrade by a newer MSI both refuse:
+        Windows Installer's 1603, the files, the link and the entry as they were."""
+        check = self.check
+        program = self.start_program()
+        # Wine 8 puts the links of an ALLUSERS=1 package into the user's Start menu.
+        links = lambda: [os.path.isfile(os.path.join(menu, f"{self.name}.lnk"))
+                         for menu in (self.programs_menu, self.user_programs_menu())]
+        state = lambda: (self.installed_state(), self.msi_entries(), links())
+        before = state()
+        # A process's exit status keeps the low 8 bits of Windows' 1603.
+        failed = 1603 & 0xFF
+        for what, args in (("msiexec /x /qn", ("/x", msi_path)),
+                           ("the newer MSI's upgrade", ("/i", newer_path))):
+            result = self.wine("msiexec", *args, "/qn", timeout=180)
+            check(result.returncode == failed,
+                  f"{what} while the program runs to end with 1603 ({failed})", result.returncode)
+            after = state()
+            check(after == before, f"{what} while the program runs to change nothing", after)
+        self.stop_program(program)
 
     def run_all(self):
         """Packs, then installs, uses, upgrades and uninstalls; the exit status."""

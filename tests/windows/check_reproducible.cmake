@@ -46,7 +46,9 @@ if(FOLDER)
                 "-DCMAKE_TOOLCHAIN_FILE=${copy}/packaging/windows/toolchain-mingw64.cmake"
                 -DBUILD_TESTING=OFF)
         elseif(step STREQUAL "build")
-            set(command "${CMAKE_COMMAND}" --build "${build}" --target ventarion -j ${JOBS})
+            # The program and the MSI's custom actions: what the packages hold.
+            set(command "${CMAKE_COMMAND}" --build "${build}" --target ventarion msi_actions
+                -j ${JOBS})
         else()
             set(command cpack --config "${build}/CPackConfig.cmake" -B "${build}")
         endif()

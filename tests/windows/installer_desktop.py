@@ -92,10 +92,13 @@ class WineDesktop:
         return " ".join(self.run("tesseract", enlarged, "stdout", timeout=60).stdout.split())
 
     def branding_text(self, name, branding, seconds=20):
-        """Waits until the page's branding line, left above the buttons in light grey, reads
+        """Waits until the page's branding line, left above the buttons in grey, reads
         branding; what OCR read last. The line is drawn after the page's own texts, so the
         page's picture (NAME.png) is taken again until it shows. OCR reads the line only cut
-        out and with its contrast raised."""
+        out, with its contrast raised, and as one line: the left 45 % of the window, where the
+        text lies; a wider cut takes in the top of the Zurück button, and OCR, reading the
+        two as a block, took Tahoma's thin V for a Y on Wine 10 (whose theme draws the grey
+        text darker, 106 where Wine 8 has 166)."""
         shot = os.path.join(self.work, name + ".png")
         line = os.path.join(self.work, name + "-branding.png")
         seen = ""
@@ -103,9 +106,10 @@ class WineDesktop:
         def shows():
             nonlocal seen
             self.run("convert", shot, "-trim", "+repage", "-gravity", "southwest", "-crop",
-                     "60%x8%+0+35", "+repage", "-colorspace", "Gray", "-level", "50%,90%",
+                     "45%x8%+0+35", "+repage", "-colorspace", "Gray", "-level", "50%,90%",
                      "-resize", "300%", line, timeout=30)
-            seen = " ".join(self.run("tesseract", line, "stdout", timeout=60).stdout.split())
+            seen = " ".join(self.run("tesseract", line, "stdout", "--psm", "7",
+                                     timeout=60).stdout.split())
             if branding in seen:
                 return True
             self.run("import", "-window", "root", shot, timeout=30)
@@ -134,6 +138,22 @@ class WineDesktop:
 
     def key(self, name):
         self.run("xdotool", "key", name, timeout=30)
+
+    def focus_box(self, caption):
+        """Gives the smallest window captioned caption (a message box over its page) the
+        keyboard, as Windows gives it to the box it opens. NSIS opens the uninstaller's
+        box from the thread that removes the files, over the page of the main thread; Wine
+        10 without a window manager leaves X's focus on the page's window, and the keys
+        would go there."""
+        windows = self.windows_named("^" + re.escape(caption) + "$")
+
+        def area(window):
+            geometry = self.run("xdotool", "getwindowgeometry", window).stdout
+            size = re.search(r"Geometry: (\d+)x(\d+)", geometry)
+            return int(size[1]) * int(size[2]) if size else 0
+
+        if windows:
+            self.run("xdotool", "windowfocus", "--sync", min(windows, key=area), timeout=30)
 
     def ended(self, process, seconds):
         """The process's exit status, or a note that it still ran after seconds (then it and

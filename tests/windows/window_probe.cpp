@@ -30,6 +30,19 @@ BOOL CALLBACK reportPopup(HWND candidate, LPARAM ownerParameter)
     return TRUE;
 }
 
+// Windows 10 1703's per-monitor awareness where there is one, else the system's DPI (the
+// screen's, with one monitor).
+void becomeDpiAware()
+{
+    using SetContext = BOOL WINAPI(HANDLE);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (auto* setContext = reinterpret_cast<SetContext*>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext"))))
+        if (setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4))))
+            return;
+    SetProcessDPIAware();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -38,6 +51,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: window_probe CAPTION [SECONDS]\n");
         return 2;
     }
+    becomeDpiAware();
     const int tenths = argc > 2 ? atoi(argv[2]) * 10 : 300;
     HWND window = nullptr;
     for (int i = 0; i < tenths && !(window = FindWindowA(nullptr, argv[1])); ++i)
