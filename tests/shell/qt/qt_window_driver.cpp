@@ -14,8 +14,10 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionFrame>
 #include <QtTest>
@@ -84,13 +86,45 @@ Qt::Key qtKey(Key key, Qt::KeyboardModifiers& modifiers)
     return Qt::Key_unknown;
 }
 
+// The clipboard's text, or none.
+QString clipboardHolds()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void putOnClipboard(const QString& text)
+{
+    if (text.isEmpty())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(text);
+}
+
+// What Strg+C in the box puts on the clipboard, pressed where the box has its focus; the
+// clipboard keeps what it held before.
+QString copiedFrom(QMessageBox& box)
+{
+    const QString before = clipboardHolds();
+    QGuiApplication::clipboard()->clear();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == &box ? focus : &box, Qt::Key_C,
+                    Qt::ControlModifier);
+    const QString copied = clipboardHolds();
+    putOnClipboard(before);
+    return copied;
+}
+
 class QtWindowDriver final : public WindowDriver {
 public:
+    // A modal box runs its own event loop, which a click that shows it returns from only once
+    // the box is gone. So each box is answered from within its loop, as soon as it is up, and
+    // Strg+C is pressed in it first: copyMessage() hands on what that copied.
     QtWindowDriver()
     {
         toolkit::qt::watchMessageBoxes([this](QMessageBox& box) {
-            m_messages.push_back({box.windowTitle().toStdString(), box.text().toStdString(),
-                                  iconOf(box), static_cast<int>(box.buttons().size())});
+            m_messages.push_back({{box.windowTitle().toStdString(), box.text().toStdString(),
+                                   iconOf(box), static_cast<int>(box.buttons().size())},
+                                  copiedFrom(box)});
             QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
         });
     }
@@ -120,7 +154,14 @@ public:
 
     void typeHere(std::string_view characters) override
     {
-        testsupport::typeText(target(), fromUtf8(characters));
+        for (const QChar c : fromUtf8(characters)) {
+            if (c.unicode() >= 1 && c.unicode() <= 26)
+                QTest::keyClick(target(), static_cast<Qt::Key>(Qt::Key_A + c.unicode() - 1),
+                                Qt::ControlModifier);
+            else
+                testsupport::typeText(target(), QString(c));
+        }
+        settle();
     }
 
     void press(Key key) override
@@ -129,6 +170,7 @@ public:
         const Qt::Key qt = qtKey(key, modifiers);
         QTest::keyClick(target(), qt, modifiers);
         activateAgain();
+        settle();
     }
 
     void click(std::string_view control) override
@@ -137,6 +179,7 @@ public:
         if (auto* button = m_window->findChild<QPushButton*>(name)) {
             QTest::mouseClick(button, Qt::LeftButton);
             activateAgain();
+            settle();
             return;
         }
         auto* item = m_window->findChild<QAction*>(name);
@@ -150,6 +193,7 @@ public:
             qFatal("the menu of %s did not open", qPrintable(name));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         activateAgain();
+        settle();
     }
 
     void pickFan(std::string_view listText) override
@@ -164,6 +208,9 @@ public:
             qFatal("the fan list did not open");
         const QRect item = view->visualRect(view->model()->index(position, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        settle();
+        activateAgain();
+        settle();
     }
 
     void paste(std::string_view control, std::string_view text) override
@@ -232,17 +279,52 @@ public:
     {
         if (!QTest::qWaitFor([this] { return !m_messages.empty(); }, kDeadlineMs))
             return std::nullopt;
-        MessageSeen seen = m_messages.front();
+        MessageSeen seen = m_messages.front().seen;
         m_messages.pop_front();
         return seen;
     }
 
+    bool copyMessage() override
+    {
+        if (!QTest::qWaitFor([this] { return !m_messages.empty(); }, kDeadlineMs))
+            return false;
+        putOnClipboard(m_messages.front().copied);
+        return true;
+    }
+
     bool messageWaiting() override { return !m_messages.empty(); }
 
-    // Not driven yet on this toolkit.
-    bool copyByContextMenu(std::string_view) override { return false; }
-    std::string clipboardText() override { return {}; }
-    bool copyMessage() override { return false; }
+    bool copyByContextMenu(std::string_view control) override
+    {
+        // Through the window, as the platform delivers a click: a widget that is sent a click
+        // of its own is not asked for a context menu.
+        QWidget* box = find<QWidget>(control);
+        QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, {},
+                          box->mapTo(m_window, box->rect().center()));
+        QMenu* menu = nullptr;
+        QAction* copy = nullptr;
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                copy = menu ? itemReading(*menu, QStringLiteral("Kopieren")) : nullptr;
+                return copy != nullptr;
+            },
+            kDeadlineMs);
+        if (!opened) {
+            if (menu)
+                menu->close();
+            return false;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        const bool closed = QTest::qWaitFor(
+            [menu = QPointer<QMenu>(menu)] { return !menu || !menu->isVisible(); }, kDeadlineMs);
+        if (!closed)
+            qFatal("the menu of %s stayed open after \"Kopieren\"", std::string(control).c_str());
+        activateAgain();
+        return true;
+    }
+
+    std::string clipboardText() override { return clipboardHolds().toStdString(); }
 
 private:
     template <typename T> T* find(std::string_view name)
@@ -269,6 +351,20 @@ private:
         return m_window;
     }
 
+    // The menu's item that reads the text, its access key's "&" left out.
+    static QAction* itemReading(QMenu& menu, const QString& text)
+    {
+        for (QAction* item : menu.actions()) {
+            if (QString(item->text()).remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0) ==
+                text)
+                return item;
+        }
+        return nullptr;
+    }
+
+    // What the key or the click set going, run: a change that waits on the event loop.
+    static void settle() { QCoreApplication::processEvents(); }
+
     // A window manager activates the window again once a message box is gone; the offscreen
     // platform has none.
     void activateAgain()
@@ -283,7 +379,11 @@ private:
 
     std::unique_ptr<shell::frmMain> m_form;
     QMainWindow* m_window = nullptr;
-    std::deque<MessageSeen> m_messages;
+    struct Answered {
+        MessageSeen seen;
+        QString copied; // by Strg+C in the box
+    };
+    std::deque<Answered> m_messages;
 };
 
 } // namespace
