@@ -14,6 +14,12 @@ ventarion_test_from(toolkit/qt/combo_box_test.cpp toolkit_qt_combo_box_test "gui
                     toolkit)
 ventarion_test_from(toolkit/qt/window_place_test.cpp toolkit_qt_window_place_test
                     "gui;toolkit" toolkit)
+add_executable(toolkit_qt_copy_enter_announce_test toolkit/qt/copy_enter_announce_test.cpp)
+target_link_libraries(toolkit_qt_copy_enter_announce_test PRIVATE toolkit Qt6::Test GTest::gtest)
+ventarion_warnings(toolkit_qt_copy_enter_announce_test)
+add_test(NAME toolkit_qt_copy_enter_announce_test COMMAND toolkit_qt_copy_enter_announce_test)
+set_tests_properties(toolkit_qt_copy_enter_announce_test PROPERTIES
+    ENVIRONMENT "${VENTARION_GUI_ENV}" LABELS "gui;toolkit" TIMEOUT ${VENTARION_QUICK_TIMEOUT})
 
 # The program's window on Qt, by concern: a failure here with the toolkit's tests green is
 # the window's.
