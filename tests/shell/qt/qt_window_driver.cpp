@@ -191,7 +191,12 @@ public:
                           bar->actionGeometry(menu->menuAction()).center());
         if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, kDeadlineMs))
             qFatal("the menu of %s did not open", qPrintable(name));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        // Onto the item first, as a hand moves the mouse, and through the menu's window, as the
+        // platform delivers it: Qt 6.8 takes a click only on the item that the pointer made
+        // active.
+        const QPoint onItem = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu->windowHandle(), onItem);
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, onItem);
         activateAgain();
         settle();
     }
