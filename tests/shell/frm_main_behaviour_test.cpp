@@ -236,19 +236,29 @@ struct ResultCopy {
     const char* copied;
 };
 
-class CopyByKeyboard : public FrmMainBehaviour, public testing::WithParamInterface<ResultCopy> {};
+class ResultCopying : public FrmMainBehaviour, public testing::WithParamInterface<ResultCopy> {
+protected:
+    // Both rows converted, the row's entry typed as the case has it, with another program's
+    // text on the clipboard; the boxes then.
+    Boxes convertedWithTheClipboardElsewhere()
+    {
+        driver->paste("txtKubik", kOtherProgramsText);
+        driver->type("txtCFM", "100");
+        driver->type(GetParam().entry, GetParam().typed);
+        driver->click("cmdCFM");
+        driver->click("cmdKubik");
+        EXPECT_EQ(driver->clipboardText(), kOtherProgramsText);
+        return boxes();
+    }
+};
+
+class CopyByKeyboard : public ResultCopying {};
 
 // The result box takes no focus; its row's button does, and copies the result.
 TEST_P(CopyByKeyboard, OnARowsButtonCopiesItsResult)
 {
     const ResultCopy& copy = GetParam();
-    driver->paste("txtKubik", kOtherProgramsText);
-    driver->type("txtCFM", "100");
-    driver->type(copy.entry, copy.typed);
-    driver->click("cmdCFM");
-    driver->click("cmdKubik");
-    const Boxes converted = boxes();
-    ASSERT_EQ(driver->clipboardText(), kOtherProgramsText);
+    const Boxes converted = convertedWithTheClipboardElsewhere();
     driver->type("txtCFM", "");
     for (int tab = 0; tab < 5 && driver->focus() != copy.button; ++tab)
         driver->press(Key::Tab);
@@ -270,20 +280,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCopy{"LongResult", "txtCFM", "123456789", "cmdCFM", Key::CtrlC, "2,096296E+08"}),
     caseName<ResultCopy>);
 
-class CopyByContextMenu : public FrmMainBehaviour,
-                          public testing::WithParamInterface<ResultCopy> {};
+class CopyByContextMenu : public ResultCopying {};
 
 TEST_P(CopyByContextMenu, OfAResultBoxCopiesItsWholeText)
 {
     const ResultCopy& copy = GetParam();
-    driver->paste("txtKubik", kOtherProgramsText);
-    driver->type("txtCFM", "100");
-    driver->type(copy.entry, copy.typed);
-    driver->click("cmdCFM");
-    driver->click("cmdKubik");
-    const Boxes converted = boxes();
+    const Boxes converted = convertedWithTheClipboardElsewhere();
     const std::string focus = driver->focus();
-    ASSERT_EQ(driver->clipboardText(), kOtherProgramsText);
     ASSERT_TRUE(driver->copyByContextMenu(copy.button))
         << "no menu with \"Kopieren\" opened on " << copy.button;
     EXPECT_EQ(driver->clipboardText(), copy.copied);

@@ -86,6 +86,15 @@ protected:
 
     static QString clipboard() { return QGuiApplication::clipboard()->text(); }
 
+    // Descriptions lent as the window lends them, each change told into `told`.
+    std::unique_ptr<toolkit::qt::LentDescriptions> lending()
+    {
+        return std::make_unique<toolkit::qt::LentDescriptions>([this](QWidget& widget) {
+            told.push_back(widget.objectName().toStdString() + ": " +
+                           widget.accessibleDescription().toStdString());
+        });
+    }
+
     // A right click on the control, through the window as the platform delivers it; the menu
     // that opens, if any.
     QMenu* rightClick(QWidget* control)
@@ -107,6 +116,7 @@ protected:
     QPushButton* otherButton = nullptr;
     QComboBox* list = nullptr;
     std::vector<std::int16_t> codes; // that the entry's handler received
+    std::vector<std::string> told;   // "name: description", as lent descriptions changed
     std::int16_t enterBecomes = kEnter;
 };
 
@@ -218,11 +228,8 @@ TEST_F(ToolkitControls, ADisabledBoxOffersOnlyKopierenAnEnabledOneItsEditMenu)
 // tells it while it moves the focus.
 TEST_F(ToolkitControls, ALentDescriptionHoldsUntilTheFocusHasLeftTheControl)
 {
-    std::vector<std::string> told;
-    toolkit::qt::LentDescriptions lent([&told](QWidget& widget) {
-        told.push_back(widget.objectName().toStdString() + ": " +
-                       widget.accessibleDescription().toStdString());
-    });
+    const auto lender = lending();
+    auto& lent = *lender;
     goButton->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return goButton->hasFocus(); }, kDeadlineMs));
     lent.lend(*goButton, *goButton, QStringLiteral("170 m³/h"));
@@ -257,11 +264,8 @@ TEST_F(ToolkitControls, ALentDescriptionHoldsUntilTheFocusHasLeftTheControl)
 // within the control and into the list it opens.
 TEST_F(ToolkitControls, ALentDescriptionHoldsInTheControlsOwnPopup)
 {
-    std::vector<std::string> told;
-    toolkit::qt::LentDescriptions lent([&told](QWidget& widget) {
-        told.push_back(widget.objectName().toStdString() + ": " +
-                       widget.accessibleDescription().toStdString());
-    });
+    const auto lender = lending();
+    auto& lent = *lender;
     list->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, kDeadlineMs));
     list->lineEdit()->setObjectName(QStringLiteral("textPart"));
