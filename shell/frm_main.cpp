@@ -67,6 +67,8 @@ constexpr int kClientWidth = 5580;
 constexpr int kClientBelowLastRow = 2100;
 
 constexpr int kEntryMaxLength = 9;
+// The character code of Enter.
+constexpr std::int16_t kEnterKey = 13;
 
 // Where a row's boxes and button stand across the window, in twips; its label stands
 // kRowLabelAbove higher, at kRowLabelLeft.
@@ -196,6 +198,8 @@ frmMain::RowControls frmMain::createRow(const Row& row)
     toolkit::CommandButton& button = m_window.addCommandButton(
         controlName("cmd", row.name), kBerechne, inRow(kButtonAcross, row.top));
     button.setAccessibleDescription(row.buttonDescription);
+    // The result box takes no focus; its button copies it.
+    button.setCopySource(result);
 
     return {label, entry, result, button};
 }
@@ -240,8 +244,11 @@ void frmMain::frmMain_Load()
     cmbLüfter.setText(kLüfterPrompt);
 }
 
-void frmMain::txtEingabe_KeyPress(std::size_t, std::int16_t& KeyAscii)
+void frmMain::txtEingabe_KeyPress(std::size_t Index, std::int16_t& KeyAscii)
 {
+    // Enter converts the row as its Berechne does; the filter then discards the character.
+    if (KeyAscii == kEnterKey)
+        cmdBerechne_Click(Index);
     KeyAscii = conversion::filterEntryKey(KeyAscii, m_decimalKey);
 }
 

@@ -49,6 +49,15 @@ set_tests_properties(toolkit_qt_combo_box_style_test PROPERTIES ENVIRONMENT "${V
 # A disabled box's text colour against the palettes' backgrounds: no window, no display.
 ventarion_test_from(toolkit/qt/readable_text_test.cpp toolkit_qt_readable_text_test core toolkit)
 
+# Where Enter goes, which keys copy on a button, a disabled box's menu, and how long a lent
+# description holds.
+add_executable(toolkit_qt_copy_enter_announce_test toolkit/qt/copy_enter_announce_test.cpp)
+target_link_libraries(toolkit_qt_copy_enter_announce_test PRIVATE toolkit Qt6::Test GTest::gtest)
+ventarion_warnings(toolkit_qt_copy_enter_announce_test)
+add_test(NAME toolkit_qt_copy_enter_announce_test COMMAND toolkit_qt_copy_enter_announce_test)
+set_tests_properties(toolkit_qt_copy_enter_announce_test PROPERTIES
+    ENVIRONMENT "${VENTARION_GUI_ENV}" LABELS "gui;toolkit" TIMEOUT ${VENTARION_QUICK_TIMEOUT})
+
 # The program's window on Qt, by concern: a failure here with the toolkit's tests green is
 # the window's.
 foreach(concern layout rows presets menus)

@@ -3,8 +3,8 @@
 
 Starts its own X server, D-Bus session bus and accessibility bus, starts Ventarion on
 them, finds the controls by their accessible names, types and clicks through the X server
-with xdotool and reads the boxes back over AT-SPI. Everything it starts it stops again,
-by process id.
+with xdotool and reads the boxes back over AT-SPI, and the clipboard with xclip, as another
+program pastes it. Everything it starts it stops again, by process id.
 
 Usage: atspi_e2e.py PATH_TO_VENTARION CAPTION COMPANY
 Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
@@ -69,7 +69,7 @@ def main():
         env, pyatspi = accessible_desktop(session)
         run(session, env, program, caption, company, pyatspi)
 
-    return run_test(test, ACCESSIBLE_DESKTOP_TOOLS)
+    return run_test(test, ACCESSIBLE_DESKTOP_TOOLS + ("xclip",))
 
 
 def run(session, env, program, caption, company, pyatspi):
@@ -78,8 +78,9 @@ def run(session, env, program, caption, company, pyatspi):
     walk = Walkthrough(session, env, program, caption, company, pyatspi)
     for step in (walk.find_controls, walk.opens_at_zero, walk.types_from_the_start,
                  walk.tab_selects_and_stray_keys_type_nothing, walk.converts_with_the_button,
+                 walk.copies_results_by_keyboard_and_mouse,
                  walk.wheel_over_the_closed_list_changes_nothing, walk.picks_a_fan_by_keyboard,
-                 walk.shows_about, walk.ends_from_the_menu):
+                 walk.enter_converts_its_row, walk.shows_about, walk.ends_from_the_menu):
         step()
 
 
@@ -149,6 +150,43 @@ class Walkthrough:
         return wait_for(f"the menu item {name!r} on screen",
                         lambda: self.descendant(self.at.ROLE_MENU_ITEM, name, showing=True))
 
+    def clipboard(self):
+        """The clipboard's text as another program pastes it; None while nobody holds it."""
+        pasted = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                capture_output=True, timeout=5)
+        return pasted.stdout.decode() if pasted.returncode == 0 else None
+
+    def expect_clipboard(self, what, wanted):
+        self.expect(f"the clipboard after {what}", self.clipboard, wanted)
+
+    def menu_at(self, x, y):
+        """The extents of the program's window whose top-left corner stands at x, y, where a
+        menu opens at the pointer; None while there is none. A menu of a widget is no part of
+        the accessible tree, which holds the windows that are not popups."""
+        listed = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "ventarion"],
+                                env=self.env, capture_output=True, text=True)
+        for window in listed.stdout.split():
+            shown = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                   env=self.env, capture_output=True, text=True).stdout
+            geometry = dict(line.split("=", 1) for line in shown.split() if "=" in line)
+            if (int(geometry["X"]), int(geometry["Y"])) == (x, y):
+                return tuple(int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        return None
+
+    def copy_by_menu(self, box, choose):
+        """Right-clicks the disabled box; "Kopieren", the one entry of the menu that opens, is
+        chosen with the mouse or by its access key."""
+        extents = box.queryComponent().getExtents(self.at.DESKTOP_COORDS)
+        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+        self.xdotool("mousemove", str(x), str(y), "click", "3")
+        menu = wait_for("a menu at the pointer", lambda: self.menu_at(x, y))
+        if choose == "mouse":
+            self.xdotool("mousemove", str(menu[0] + menu[2] // 2), str(menu[1] + menu[3] // 2),
+                         "click", "1")
+        else:
+            self.xdotool("key", "k")
+        wait_for("the menu to close", lambda: not self.menu_at(x, y))
+
     def about_box(self):
         return (self.descendant(self.at.ROLE_DIALOG, "About") or
                 self.descendant(self.at.ROLE_ALERT, "About"))
@@ -213,6 +251,23 @@ class Walkthrough:
         self.click(self.cfm_button)
         self.expect("the CFM result", lambda: text_of(self.cfm_result), "170")
 
+    def copies_results_by_keyboard_and_mouse(self):
+        """The result boxes take no focus: a right click on one offers "Kopieren", and the
+        focused Berechne copies its row's result with Ctrl+C and Ctrl+Insert. Each copy
+        replaces the one before, and none moves the focus."""
+        self.wait_for_focus("focus on the pressed button", self.cfm_button)
+        for copy, what, wanted in (
+                (lambda: self.copy_by_menu(self.kubik_result, "mouse"),
+                 "Kopieren clicked in the m³/h result's menu", "0"),
+                (lambda: self.xdotool("key", "ctrl+c"), "Ctrl+C on Berechne", "170"),
+                (lambda: self.copy_by_menu(self.kubik_result, "key"),
+                 "Kopieren chosen by its access key", "0"),
+                (lambda: self.xdotool("key", "ctrl+Insert"), "Ctrl+Insert on Berechne", "170")):
+            copy()
+            self.expect_clipboard(what, wanted)
+            self.wait_for_focus(f"focus still on the button after {what}", self.cfm_button)
+        self.expect_boxes("the boxes after copying", ["100", "170", "0", "0"])
+
     def wheel_over_the_closed_list_changes_nothing(self):
         """The wheel over the closed list, which has no focus, takes neither the focus nor a
         fan."""
@@ -265,9 +320,24 @@ class Walkthrough:
         self.expect("the fan list", lambda: combo.name, PAPST)
         self.expect_boxes("the boxes after picking Papst", ["41", "70", "69", "41"])
 
+    def enter_converts_its_row(self):
+        """Enter and the keypad's Enter in an entry box convert its row, as Berechne does."""
+        self.xdotool("key", "Tab")  # from the fan list round to the CFM box
+        self.wait_for_focus("focus in the CFM box after the fan list", self.cfm)
+        self.xdotool("type", "--delay", "30", "100")
+        self.xdotool("key", "Return")
+        self.expect_boxes("the boxes after Enter in the CFM box", ["100", "170", "69", "41"])
+        # The box shows its converted text from its beginning, the caret there.
+        self.xdotool("key", "shift+End")
+        self.xdotool("type", "--delay", "30", "41")
+        self.expect("the CFM box typed over", lambda: text_of(self.cfm), "41")
+        self.xdotool("key", "KP_Enter")
+        self.expect_boxes("the boxes after the keypad's Enter", ["41", "70", "69", "41"])
+        self.wait_for_focus("focus still in the CFM box", self.cfm)
+
     def shows_about(self):
-        """About through the "&?" menu, its first line the maker's name, closed with Esc,
-        changes no box."""
+        """About through the "&?" menu, its first line the maker's name, its text copied with
+        Ctrl+C, closed with Esc, changes no box."""
         self.xdotool("key", "alt+shift+slash")
         self.wait_for_menu_item("About")
         self.xdotool("key", "Return")
@@ -277,6 +347,10 @@ class Walkthrough:
             and n.name.startswith(self.company)))
         if said.name.split("\n")[0] != self.company or len(said.name.split("\n")) != 4:
             raise Failure(f"the About box says {said.name!r}")
+        self.xdotool("key", "ctrl+c")
+        rule = "-" * 27 + "\n"
+        self.expect_clipboard("Ctrl+C in the About box",
+                              f"{rule}About\n{rule}{said.name}\n{rule}OK\n{rule}")
         self.xdotool("key", "Escape")
         wait_for("the About box to close", lambda: not self.about_box())
         self.expect_boxes("the boxes after About", ["41", "70", "69", "41"])

@@ -8,7 +8,9 @@ the CFM box must each leave the window answering the accessibility bus within 2 
 paste must insert nothing: the box keeps its text. So must "Einfügen" chosen from a context
 menu that opened while an owner answered, once a deaf one has taken the clipboard. Then a program that answers
 (x11_helper serve) offers "7", which Umschalt+Einfg pastes, and "4\\0" "2" with a NUL, of which
-the box holds, and a screen reader reads, "42".
+the box holds, and a screen reader reads, "42". Last, with a deaf owner again, "Kopieren" in
+the CFM result's menu and Strg+C on its Berechne each leave the window answering within 2 s
+and take the clipboard over: another program pastes the result from Ventarion.
 
 Usage: clipboard_owner.py PATH_TO_VENTARION PATH_TO_X11_HELPER
 Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
@@ -33,7 +35,7 @@ def main():
         env, pyatspi = accessible_desktop(session)
         run(session, env, program, helper, pyatspi)
 
-    return run_test(test, ACCESSIBLE_DESKTOP_TOOLS)
+    return run_test(test, ACCESSIBLE_DESKTOP_TOOLS + ("xclip",))
 
 
 def start_owner(session, env, helper, *mode):
@@ -136,8 +138,42 @@ def run(session, env, program, helper, pyatspi):
         print(f"{offered!r} pasted as {wanted!r} after {time.monotonic() - started:.2f} s")
         owner.kill()
         owner.wait()
+    copy_from_a_deaf_owner(session, env, helper, app, pyatspi)
     if ventarion.poll() is not None:
         raise Failure(f"the program ended with status {ventarion.returncode}")
+
+
+def copy_from_a_deaf_owner(session, env, helper, app, pyatspi):
+    """A copy asks nothing of the clipboard's owner: it takes the clipboard over."""
+    result = wait_for("the CFM result box", lambda: pyatspi.findDescendant(
+        app, lambda n: n is not None and n.name == "Ergebnis in m³/h"))
+    extents = result.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    middle = (str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
+
+    def by_menu():
+        subprocess.run(["xdotool", "mousemove", *middle, "click", "3"], env=env, check=True)
+        wait_for("the result box's menu", lambda: context_menu_up(env), timeout=5)
+        subprocess.run(["xdotool", "key", "k"], env=env, check=True)  # "&Kopieren"
+
+    def by_keyboard():  # from the CFM box over the m³/h box to its Berechne
+        subprocess.run(["xdotool", "key", "Tab", "Tab", "ctrl+c"], env=env, check=True)
+
+    for name, copy in (("Kopieren in the result box's menu", by_menu),
+                       ("Strg+C on Berechne", by_keyboard)):
+        deaf = start_owner(session, env, helper, "deaf")
+        started = time.monotonic()
+        copy()
+        text = text_of(result)
+        took = time.monotonic() - started
+        pasted = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env,
+                                capture_output=True, text=True, timeout=5).stdout
+        if took > ANSWER_WITHIN or pasted != text:
+            raise Failure(f"after {name} the window answered after {took:.1f} s and another "
+                          f"program pasted {pasted!r}, expected within {ANSWER_WITHIN:g} s "
+                          f"and the result {text!r}")
+        print(f"{name}: the window answered after {took:.2f} s; pasted elsewhere {pasted!r}")
+        deaf.kill()
+        deaf.wait()
 
 
 if __name__ == "__main__":

@@ -6,15 +6,19 @@ palette and in a dark one (KDE's Breeze Dark colours, which Qt's KDE theme reads
 kdeglobals). Each time it converts 100 CFM with the keyboard and measures, in a screenshot,
 the contrast of the disabled result box's text against the box's own background; it must be
 WCAG's 4.5:1 for text at least. In the default palette it also listens on the accessibility
-bus: Berechne pressed with the keyboard and a fan picked with the keyboard each change the
-description of the control that has the focus to the result ("170 m³/h"), and the result
-boxes say they are read-only, not editable. Screenshots stay in WORK_DIR to be looked at.
+bus: Berechne pressed with the keyboard, pressed again, a fan picked with the keyboard and
+Enter in an entry box each change the description of the control that has the focus to the
+result ("170 m³/h"); once the focus has left that control, and the bus has told of the new
+focus, the control's own description comes back; no description ever carries a result before
+it is rounded ("69,618"); and the result boxes, whose text changes do carry it, say they are
+read-only, not editable, and take no focus. Screenshots stay in WORK_DIR to be looked at.
 
 Usage: readable_result.py PATH_TO_VENTARION WORK_DIR
 Exit status 0: passed, 1: failed, 77: a tool it needs is missing (skipped).
 """
 
 import os
+import re
 import subprocess
 import sys
 
@@ -143,34 +147,77 @@ class Window:
 
 class Descriptions:
     """The description changes that the accessibility bus carries with their text, as a screen
-    reader gets them: (role, name, new description)."""
+    reader gets them, and the controls that take the focus, in the order the bus told them."""
 
-    EVENT = "object:property-change:accessible-description"
+    EVENTS = ("object:property-change:accessible-description", "object:state-changed:focused",
+              "object:text-changed:insert")
 
     def __init__(self, pyatspi):
         from gi.repository import GLib
-        self.at, self.context, self.seen = pyatspi, GLib.MainContext.default(), []
-        pyatspi.Registry.registerEventListener(self.heard, self.EVENT)
+        self.at, self.context = pyatspi, GLib.MainContext.default()
+        self.seen = []  # (role, name, new description), since the last wait
+        self.told = []  # ("focus" or "description", role, name, text), all along
+        self.inserted = []  # (role, name, text) of each text change
+        pyatspi.Registry.registerEventListener(self.heard, *self.EVENTS)
 
     def heard(self, event):
+        source = event.source
+        if event.type.startswith("object:state-changed:focused"):
+            if event.detail1:
+                self.told.append(("focus", source.getRole(), source.name, source.description))
+        elif event.type.startswith("object:text-changed"):
+            self.inserted.append((source.getRole(), source.name, event.any_data))
         # Orca speaks the text that the event carries, and nothing where it carries the object
         # in its place, as Qt before 6.8 sends it.
-        if isinstance(event.any_data, str):
-            self.seen.append((event.source.getRole(), event.source.name, event.any_data))
+        elif isinstance(event.any_data, str):
+            self.seen.append((source.getRole(), source.name, event.any_data))
+            self.told.append(("description", source.getRole(), source.name, event.any_data))
+
+    def pump(self):
+        while self.context.pending():
+            self.context.iteration(False)
 
     def wait(self, what, wanted, sources):
         """Waits until each of the sources, (role, name), has told the wanted text."""
         def heard():
-            while self.context.pending():
-                self.context.iteration(False)
+            self.pump()
             return {(role, name) for role, name, said in self.seen if said == wanted}
         wait_for(f"{what}: a description change to {wanted!r} from {sources}", heard,
                  lambda told: sources <= told, timeout=10)
         self.seen.clear()
 
+    def given_back(self, what, node, own, new_focus):
+        """Waits until the node's description is its own again, told on the bus after the new
+        focus was: a reader that still had the node as its focus would speak its description."""
+        def back():
+            self.pump()
+            return [i for i, (kind, role, name, text) in enumerate(self.told)
+                    if kind == "description" and (role, name) == (node.getRole(), node.name)
+                    and text == own]
+        at = wait_for(f"{what}: {node.name!r} told its own description {own!r} again", back,
+                      timeout=10)[-1]
+        focus = [i for i, (kind, role, name, text) in enumerate(self.told[:at])
+                 if kind == "focus" and new_focus(role, name, text)]
+        if not focus:
+            raise Failure(f"{what}: {node.name!r} had its own description back before the bus "
+                          f"told of the new focus: {self.told}")
+        if node.description != own:
+            raise Failure(f"{what}: {node.name!r} reads {node.description!r}, not {own!r}")
+        self.seen.clear()
+
+    def unrounded(self):
+        """Descriptions that carried a number with its decimal part."""
+        return [told for told in self.told if told[0] == "description" and
+                re.search(r"\d,\d", told[3])]
+
+
+CFM_BUTTON = "Rechnet die CFM-Eingabe in m³/h um"
+LIST = "Wählt einen Lüfter und rechnet seine Herstellerangaben um"
+
 
 def check_events(window, pyatspi):
-    """Berechne and a pick, each by keyboard, tell the focused control the result."""
+    """Berechne, a pick and Enter, each by keyboard, tell the focused control the result, which
+    it keeps until the focus leaves it."""
     for box in (window.cfm_result, window.kubik_result):
         states = box.getState()
         if (not states.contains(pyatspi.STATE_READ_ONLY) or
@@ -188,10 +235,15 @@ def check_events(window, pyatspi):
     heard.wait("Berechne pressed a second time", "170 m³/h", by_button)
     if not button.getState().contains(pyatspi.STATE_FOCUSED):
         raise Failure("the focus left the button")
+    # On to cmdKubik: the first button is told apart by its own description again.
+    window.keys("Tab")
+    heard.given_back("Tab to the other Berechne", button, CFM_BUTTON,
+                     lambda role, name, text: role == pyatspi.ROLE_PUSH_BUTTON and
+                     text != CFM_BUTTON)
 
-    # Tab over cmdKubik to the fan list; Alt+Down opens it, its first letters select the
-    # fan, Return picks it.
-    window.keys("Tab", "Tab")
+    # Tab to the fan list; Alt+Down opens it, its first letters select the fan, Return picks
+    # it.
+    window.keys("Tab")
     def in_the_list(node):
         return node is not None and pyatspi.ROLE_COMBO_BOX in (
             node.getRole(), node.parent.getRole() if node.parent else None)
@@ -206,6 +258,26 @@ def check_events(window, pyatspi):
     # the open list closes.
     heard.wait("a pick by keyboard", "70 m³/h, 41 CFM",
                {(pyatspi.ROLE_TEXT, "Vorgespeicherte Werte"), (pyatspi.ROLE_COMBO_BOX, PAPST)})
+    combo = pyatspi.findDescendant(window.app, lambda n: n is not None and
+                                   n.getRole() == pyatspi.ROLE_COMBO_BOX)
+
+    # Round to the CFM box, where Enter converts its row.
+    window.keys("Tab")
+    wait_for("the focus in the CFM box", lambda: window.cfm.getState().contains(
+        pyatspi.STATE_FOCUSED))
+    heard.given_back("Tab from the fan list", combo, LIST,
+                     lambda role, name, text: name == "CFM-Eingabe")
+    window.type("100")
+    wait_for("the CFM box to read 100", lambda: text_of(window.cfm), lambda t: t == "100")
+    window.keys("Return")
+    heard.wait("Enter in the CFM box", "170 m³/h", {(pyatspi.ROLE_TEXT, "CFM-Eingabe")})
+
+    heard.pump()
+    if heard.unrounded():
+        raise Failure(f"descriptions told a result before it was rounded: {heard.unrounded()}")
+    # What a reader meets besides: the result boxes' texts change twice, the brief product
+    # first, but from boxes without the focus that cannot be edited.
+    print("text inserted, as the bus told it:", [(name, text) for _, name, text in heard.inserted])
 
 
 def main():

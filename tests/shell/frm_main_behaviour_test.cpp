@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ using Boxes = std::array<std::string, 4>;
 template <typename Row> std::string caseName(const testing::TestParamInfo<Row>& row)
 {
     return row.param.name;
+}
+
+// A failing case says its row's name rather than its bytes.
+template <typename Row>
+auto operator<<(std::ostream& out, const Row& row) -> decltype(out << row.name)
+{
+    return out << row.name;
 }
 
 class FrmMainBehaviour : public testing::Test {
@@ -148,11 +156,10 @@ TEST_F(FrmMainBehaviour, BerechneConvertsItsRowOnly)
     EXPECT_FALSE(driver->messageWaiting());
 }
 
-TEST_F(FrmMainBehaviour, EnterAndEscInABoxConvertNothingEnterAndSpaceOnAButtonPressIt)
+TEST_F(FrmMainBehaviour, EscInABoxConvertsNothingEnterAndSpaceOnAButtonPressIt)
 {
     driver->type("txtKubik", "100");
     driver->type("txtCFM", "100");
-    driver->press(Key::Enter);
     driver->press(Key::Escape);
     EXPECT_EQ(boxes(), (Boxes{"100", "0", "100", "0"}));
     EXPECT_TRUE(driver->isOpen());
@@ -169,6 +176,167 @@ TEST_F(FrmMainBehaviour, EnterAndEscInABoxConvertNothingEnterAndSpaceOnAButtonPr
     driver->press(Key::Space);
     EXPECT_EQ(boxes(), (Boxes{"100", "170", "100", "59"}));
     EXPECT_TRUE(driver->isOpen());
+}
+
+struct EnterPress {
+    const char* name;
+    const char* entry;
+    Key key;
+    Boxes boxes;
+};
+
+class EnterInAnEntry : public FrmMainBehaviour, public testing::WithParamInterface<EnterPress> {};
+
+// As the row's Berechne: its row converted, the other row left as it was, and no character
+// typed; the focus stays in the box.
+TEST_P(EnterInAnEntry, ConvertsItsRowAndTypesNothing)
+{
+    driver->type("txtKubik", "100");
+    driver->type("txtCFM", "100,4");
+    driver->type(GetParam().entry, "");
+    driver->press(GetParam().key);
+    EXPECT_EQ(boxes(), GetParam().boxes);
+    EXPECT_EQ(driver->focus(), GetParam().entry);
+    EXPECT_FALSE(driver->messageWaiting());
+    // A second press converts the rounded entry again, to the same.
+    driver->press(GetParam().key);
+    EXPECT_EQ(boxes(), GetParam().boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EnterInAnEntry,
+    testing::Values(
+        EnterPress{"EnterInTxtCFM", "txtCFM", Key::Enter, {"100", "170", "100", "0"}},
+        EnterPress{"KeypadEnterInTxtCFM", "txtCFM", Key::KeypadEnter, {"100", "170", "100", "0"}},
+        EnterPress{"EnterInTxtKubik", "txtKubik", Key::Enter, {"100,4", "0", "100", "59"}},
+        EnterPress{
+            "KeypadEnterInTxtKubik", "txtKubik", Key::KeypadEnter, {"100,4", "0", "100", "59"}}),
+    caseName<EnterPress>);
+
+TEST_F(FrmMainBehaviour, EnterOnAnEntryThatIsNoNumberWarnsAsBerechneDoes)
+{
+    driver->type("txtCFM", ",");
+    driver->press(Key::Enter);
+    const MessageSeen seen = message();
+    EXPECT_EQ(seen.icon, toolkit::MessageIcon::Warning);
+    EXPECT_NE(seen.prompt.find("keine Zahl"), std::string::npos) << seen.prompt;
+    EXPECT_EQ(boxes(), (Boxes{",", "0", "0", "0"}));
+    EXPECT_EQ(driver->focus(), "txtCFM");
+}
+
+// What the clipboard held before a copy: another program's text, unlike any result below.
+constexpr const char* kOtherProgramsText = "100";
+
+struct ResultCopy {
+    const char* name;
+    const char* entry;
+    const char* typed;
+    const char* button;
+    Key key;
+    const char* copied;
+};
+
+class ResultCopying : public FrmMainBehaviour, public testing::WithParamInterface<ResultCopy> {
+protected:
+    // Both rows converted, the row's entry typed as the case has it, with another program's
+    // text on the clipboard; the boxes then.
+    Boxes convertedWithTheClipboardElsewhere()
+    {
+        driver->paste("txtKubik", kOtherProgramsText);
+        driver->type("txtCFM", "100");
+        driver->type(GetParam().entry, GetParam().typed);
+        driver->click("cmdCFM");
+        driver->click("cmdKubik");
+        EXPECT_EQ(driver->clipboardText(), kOtherProgramsText);
+        return boxes();
+    }
+};
+
+class CopyByKeyboard : public ResultCopying {};
+
+// The result box takes no focus; its row's button does, and copies the result.
+TEST_P(CopyByKeyboard, OnARowsButtonCopiesItsResult)
+{
+    const ResultCopy& copy = GetParam();
+    const Boxes converted = convertedWithTheClipboardElsewhere();
+    driver->type("txtCFM", "");
+    for (int tab = 0; tab < 5 && driver->focus() != copy.button; ++tab)
+        driver->press(Key::Tab);
+    ASSERT_EQ(driver->focus(), copy.button);
+    driver->press(copy.key);
+    EXPECT_EQ(driver->clipboardText(), copy.copied);
+    EXPECT_EQ(boxes(), converted) << "a copy changes no box";
+    EXPECT_EQ(driver->focus(), copy.button);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, CopyByKeyboard,
+    testing::Values(
+        ResultCopy{"CtrlCOnCmdCFM", "txtCFM", "100", "cmdCFM", Key::CtrlC, "170"},
+        ResultCopy{"CtrlInsertOnCmdCFM", "txtCFM", "100", "cmdCFM", Key::CtrlInsert, "170"},
+        ResultCopy{"CtrlCOnCmdKubik", "txtKubik", "100", "cmdKubik", Key::CtrlC, "59"},
+        ResultCopy{"CtrlInsertOnCmdKubik", "txtKubik", "100", "cmdKubik", Key::CtrlInsert, "59"},
+        // The whole text, though the box shows only its beginning.
+        ResultCopy{"LongResult", "txtCFM", "123456789", "cmdCFM", Key::CtrlC, "2,096296E+08"}),
+    caseName<ResultCopy>);
+
+class CopyByContextMenu : public ResultCopying {};
+
+TEST_P(CopyByContextMenu, OfAResultBoxCopiesItsWholeText)
+{
+    const ResultCopy& copy = GetParam();
+    const Boxes converted = convertedWithTheClipboardElsewhere();
+    const std::string focus = driver->focus();
+    ASSERT_TRUE(driver->copyByContextMenu(copy.button))
+        << "no menu with \"Kopieren\" opened on " << copy.button;
+    EXPECT_EQ(driver->clipboardText(), copy.copied);
+    EXPECT_EQ(boxes(), converted) << "a copy changes no box";
+    EXPECT_EQ(driver->focus(), focus) << "the result box took the focus";
+}
+
+// Here the button column names the result box.
+INSTANTIATE_TEST_SUITE_P(
+    Results, CopyByContextMenu,
+    testing::Values(ResultCopy{"TxtCFM2", "txtCFM", "100", "txtCFM2", Key::CtrlC, "170"},
+                    ResultCopy{"TxtKubik2", "txtKubik", "100", "txtKubik2", Key::CtrlC, "59"},
+                    ResultCopy{"LongResult", "txtCFM", "123456789", "txtCFM2", Key::CtrlC,
+                               "2,096296E+08"}),
+    caseName<ResultCopy>);
+
+// Strg+C, Strg+X and Strg+V type nothing into an entry box, and so neither copy out of it,
+// cut it nor paste into it.
+TEST_F(FrmMainBehaviour, ClipboardShortcutsInAnEntryDoNothing)
+{
+    driver->paste("txtKubik", "77");
+    for (const char* entry : {"txtCFM", "txtKubik"}) {
+        driver->type(entry, "12");
+        driver->type(entry, ""); // the whole text selected
+        driver->typeHere("\x03\x18\x16");
+        EXPECT_EQ(driver->text(entry), "12") << entry;
+        EXPECT_EQ(driver->clipboardText(), "77") << "after Strg+C and Strg+X in " << entry;
+    }
+}
+
+#ifdef _WIN32
+#define VENTARION_LINE_BREAK "\r\n"
+#else
+#define VENTARION_LINE_BREAK "\n"
+#endif
+
+TEST_F(FrmMainBehaviour, AboutBoxCopiesItsTextWithStrgC)
+{
+    driver->paste("txtKubik", kOtherProgramsText);
+    driver->click("cmdAbout");
+    ASSERT_TRUE(driver->copyMessage()) << "no message box came up";
+    constexpr const char* kRule = "---------------------------" VENTARION_LINE_BREAK;
+    EXPECT_EQ(driver->clipboardText(), std::string(kRule) + "About" VENTARION_LINE_BREAK + kRule +
+                                           VENTARION_COMPANY VENTARION_LINE_BREAK
+                                           "Autor: " VENTARION_AUTHOR VENTARION_LINE_BREAK
+                                           "E-Mail: " VENTARION_EMAIL VENTARION_LINE_BREAK
+                                           "Homepage: " VENTARION_HOMEPAGE VENTARION_LINE_BREAK +
+                                           kRule + "OK   " VENTARION_LINE_BREAK + kRule);
+    EXPECT_EQ(message().title, "About");
+    EXPECT_FALSE(driver->messageWaiting());
 }
 
 struct Keypad {
@@ -222,6 +390,65 @@ TEST_F(FrmMainBehaviour, ScreenReaderTellsTheControlsApart)
         }
     }
 }
+
+struct Announced {
+    const char* name;
+    // Converts by keyboard or a pick, with the focus left on the control.
+    void (*convert)(testsupport::WindowDriver& driver);
+    const char* control;
+    const char* said;
+    const char* own;
+};
+
+class Announcement : public FrmMainBehaviour, public testing::WithParamInterface<Announced> {};
+
+// A screen reader is told the result as the focused control's description, the same result
+// again too; once the focus has left the control, it is told apart by its own again.
+TEST_P(Announcement, HoldsWhileTheControlHasTheFocus)
+{
+    const Announced& told = GetParam();
+    told.convert(*driver);
+    ASSERT_EQ(driver->focus(), told.control);
+    EXPECT_EQ(driver->accessibleDescription(told.control), told.said);
+    told.convert(*driver);
+    EXPECT_EQ(driver->accessibleDescription(told.control), told.said) << "the same again";
+    driver->press(Key::Tab);
+    ASSERT_NE(driver->focus(), told.control);
+    EXPECT_EQ(driver->accessibleDescription(told.control), told.own);
+}
+
+void berechneByKeyboard(testsupport::WindowDriver& driver)
+{
+    driver.type("txtCFM", "100");
+    driver.press(Key::Tab);
+    driver.press(Key::Tab);
+    driver.press(Key::Space);
+}
+
+void enterInTxtKubik(testsupport::WindowDriver& driver)
+{
+    driver.type("txtKubik", "100");
+    driver.press(Key::Enter);
+}
+
+void papstPickedFromTheFocusedList(testsupport::WindowDriver& driver)
+{
+    driver.type("txtCFM", "");
+    for (int tab = 0; tab < 4; ++tab)
+        driver.press(Key::Tab);
+    driver.pickFan("Papst Lüfter 8412/12 80mm");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScreenReader, Announcement,
+    testing::Values(Announced{"BerechneOnCmdCFM", berechneByKeyboard, "cmdCFM", "170 m³/h",
+                              "Rechnet die CFM-Eingabe in m³/h um"},
+                    Announced{"EnterInTxtKubik", enterInTxtKubik, "txtKubik", "59 CFM",
+                              "Luftdurchsatz in m³/h, der in CFM umgerechnet wird"},
+                    Announced{"FanPicked", papstPickedFromTheFocusedList, "cmbLüfter",
+                              "70 m³/h, 41 CFM",
+                              "Wählt einen Lüfter und rechnet seine Herstellerangaben um"}),
+    caseName<Announced>);
 
 TEST_F(FrmMainBehaviour, ALongTextIsDrawnSmallerAndWholeAShortOneAtTheBoxsSize)
 {

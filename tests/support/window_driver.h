@@ -70,7 +70,8 @@ public:
 
     // Gives the named text box the focus with its whole text selected, as Tab leaves it, then
     // types each character as a key press of the keyboard, one after the other: the first
-    // character that passes replaces the text.
+    // character that passes replaces the text. A control character from U+0001 to U+001A is
+    // typed as Strg with its letter ("\x16" is Strg+V).
     virtual void type(std::string_view control, std::string_view characters) = 0;
     // Types into whatever has the focus.
     virtual void typeHere(std::string_view characters) = 0;

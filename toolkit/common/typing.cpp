@@ -5,17 +5,6 @@
 
 namespace toolkit::common {
 
-namespace {
-
-constexpr char16_t kCtrlBackspace = 127;
-
-constexpr bool isControl(char16_t unit) noexcept
-{
-    return unit < 32 || unit == kCtrlBackspace;
-}
-
-} // namespace
-
 int roomForTyping(std::size_t length, std::size_t selected, int limit) noexcept
 {
     if (limit <= 0)
@@ -51,7 +40,7 @@ std::optional<char16_t> TypingFilter::pass(char16_t unit, const KeyPress& keyPre
         keyPress(code);
     const auto handled = static_cast<char16_t>(static_cast<std::uint16_t>(code));
     const bool whole = pair && handled == unit;
-    const int needs = isControl(handled) ? 0 : whole ? 2 : 1;
+    const int needs = isControlCharacter(handled) ? 0 : whole ? 2 : 1;
     if (code == 0 || room < needs) {
         if (pair)
             m_secondHalf = SecondHalf::Dropped;

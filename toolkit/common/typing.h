@@ -21,6 +21,16 @@ constexpr bool isLowSurrogate(char16_t unit) noexcept
     return unit >= 0xdc00 && unit <= 0xdfff;
 }
 
+// The code that Strg+Backspace types, as a text box hands it to its key-press handler.
+inline constexpr char16_t kCtrlBackspace = 127;
+
+// Whether a code stands for an editing key or a Strg shortcut rather than a character: the
+// control characters below 32 and Strg+Backspace's 127. They take no room in a box.
+constexpr bool isControlCharacter(char16_t unit) noexcept
+{
+    return unit < 32 || unit == kCtrlBackspace;
+}
+
 // The UTF-16 units that typing may still add to a box of `length` units with `selected` of
 // them selected: its limit less the text that stays beside the selection, which typing
 // replaces. A limit of 0 or less is none. A text that the program wrote beyond the limit
@@ -35,8 +45,7 @@ std::u16string_view typedThatFits(std::u16string_view typed, int room) noexcept;
 // handler. Each character meets the handler once, one outside the basic plane by its first
 // half; its second half goes where the first went. What the handler turns a character into
 // stands for all of it; a character it sets to 0 is dropped. A character other than a
-// control character (below 32, and Ctrl+Backspace's 127) goes in only where the room takes
-// all of it.
+// control character (isControlCharacter) goes in only where the room takes all of it.
 class TypingFilter {
 public:
     using KeyPress = std::function<void(std::int16_t& keyAscii)>;

@@ -1,5 +1,7 @@
 #include "toolkit/qt/combo_box.h"
 
+#include "toolkit/qt/line_edit_text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -62,7 +64,6 @@ public:
     explicit TextPart(QWidget* parent) : QLineEdit(parent) {}
 
     bool finishingEdit() const { return m_finishing; }
-    QRect caretRect() const { return cursorRect(); }
 
     // A name wider than the text part shows from its first character, the maker's name, rather
     // than from its end: the caret goes to the start, and a whole text selected stays selected.
@@ -119,10 +120,13 @@ private:
 // the combo box's label. Qt's own line edit interface would leave it nameless and name the
 // combo box as its controller once for each of the combo box's internal connections.
 class ComboBox::TextPart::Accessible final : public QAccessibleWidget,
-                                             public QAccessibleTextInterface,
+                                             public LineEditText,
                                              public QAccessibleEditableTextInterface {
 public:
-    explicit Accessible(TextPart* part) : QAccessibleWidget(part, QAccessible::EditableText) {}
+    explicit Accessible(TextPart* part)
+        : QAccessibleWidget(part, QAccessible::EditableText), LineEditText(*part)
+    {
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -133,6 +137,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    using LineEditText::text;
     QString text(QAccessible::Text type) const override
     {
         if (type == QAccessible::Value)
@@ -164,63 +169,6 @@ public:
         state.readOnly = part()->isReadOnly();
         state.selectableText = true;
         return state;
-    }
-
-    // The text, read through the line edit's own interface.
-    void selection(int index, int* start, int* end) const override
-    {
-        *start = *end = 0;
-        if (index == 0 && part()->hasSelectedText()) {
-            *start = static_cast<int>(part()->selectionStart());
-            *end = *start + static_cast<int>(part()->selectionLength());
-        }
-    }
-    int selectionCount() const override { return part()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override
-    {
-        if (index == 0)
-            part()->deselect();
-    }
-    void setSelection(int index, int start, int end) override
-    {
-        if (index == 0)
-            part()->setSelection(start, end - start);
-    }
-    int cursorPosition() const override { return part()->cursorPosition(); }
-    void setCursorPosition(int position) override { part()->setCursorPosition(position); }
-    QString text(int start, int end) const override
-    {
-        return part()->text().mid(start, end - start);
-    }
-    int characterCount() const override { return static_cast<int>(part()->text().size()); }
-    QRect characterRect(int offset) const override
-    {
-        // Measured from the caret, which the line edit places with its scrolling.
-        const QString shown = part()->displayText();
-        const QFontMetrics metrics(part()->font());
-        const QRect caret = part()->caretRect();
-        const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
-                      metrics.horizontalAdvance(shown.left(part()->cursorPosition()));
-        const QRect local(x, caret.top(), metrics.horizontalAdvance(shown.mid(offset, 1)),
-                          caret.height());
-        return QRect(part()->mapToGlobal(local.topLeft()), local.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        return part()->cursorPositionAt(part()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int start, int end) override
-    {
-        part()->setCursorPosition(end);
-        part()->setCursorPosition(start);
-    }
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        Q_UNUSED(offset);
-        *start = 0;
-        *end = characterCount();
-        return {};
     }
 
     void deleteText(int start, int end) override

@@ -93,9 +93,9 @@ void CommandButton::setClickHandler(ClickHandler handler)
     native().as<qt::CommandButton>().setClickHandler(std::move(handler));
 }
 
-void CommandButton::setCopySource(const TextBox&)
+void CommandButton::setCopySource(const TextBox& box)
 {
-    // Not offered yet on this toolkit.
+    native().as<qt::CommandButton>().setCopySource(box.native().as<qt::TextBox>());
 }
 
 void ComboBox::insertItem(int position, std::string_view text)

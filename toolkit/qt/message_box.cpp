@@ -1,14 +1,50 @@
 #include "toolkit/qt/message_box.h"
 
+#include "toolkit/common/message_copy.h"
+#include "toolkit/qt/copy.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/qt/text.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <string>
+#include <vector>
 
 namespace toolkit::qt {
 
 namespace {
+
+// A message box whose text Strg+C copies, as on Windows, where Qt's own box copies nothing.
+class CopyableMessageBox final : public QMessageBox {
+public:
+    CopyableMessageBox(QWidget* parent, const QString& prompt)
+        : QMessageBox(parent), m_prompt(toUtf8(prompt))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        std::vector<std::string> captions;
+        for (const QAbstractButton* button : buttons())
+            captions.push_back(toUtf8(button->text()));
+        const std::vector<std::string_view> shown(captions.begin(), captions.end());
+        copyToClipboard(
+            fromUtf8(common::copiedMessage(toUtf8(windowTitle()), m_prompt, shown, "\n")));
+    }
+
+private:
+    const std::string m_prompt; // with its carriage returns
+};
 
 MessageBoxWatcher& installedWatcher()
 {
@@ -20,7 +56,7 @@ MessageBoxWatcher& installedWatcher()
 
 void showMessage(QWidget* parent, const QString& prompt, const QString& title, MessageIcon icon)
 {
-    QMessageBox box(parent);
+    CopyableMessageBox box(parent, prompt);
     switch (icon) {
     case MessageIcon::Information:
         box.setIcon(QMessageBox::Information);

@@ -17,6 +17,10 @@
 #include <type_traits>
 #include <vector>
 
+namespace toolkit::qt {
+class LentDescriptions;
+} // namespace toolkit::qt
+
 namespace toolkit {
 
 class Control::Native {
@@ -43,7 +47,7 @@ private:
 
 class Window::Native {
 public:
-    Native(std::unique_ptr<QMainWindow> window, QWidget& client) noexcept;
+    Native(std::unique_ptr<QMainWindow> window, QWidget& client);
     ~Native();
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
@@ -51,6 +55,8 @@ public:
     QMainWindow& window() const noexcept { return *m_window; }
     // The client area below the menu bar, which holds the controls.
     QWidget& client() const noexcept { return m_client; }
+    // What the window's announcements lend its controls.
+    qt::LentDescriptions& descriptions() const noexcept { return *m_descriptions; }
 
     // The controls and menus live as long as the window.
     template <typename T> T& keep(std::unique_ptr<T> made)
@@ -66,6 +72,7 @@ public:
 private:
     std::unique_ptr<QMainWindow> m_window;
     QWidget& m_client;
+    std::unique_ptr<qt::LentDescriptions> m_descriptions;
     std::vector<std::unique_ptr<Control>> m_controls;
     std::vector<std::unique_ptr<Menu>> m_menus;
 };

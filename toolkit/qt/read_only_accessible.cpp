@@ -1,17 +1,21 @@
 #include "toolkit/qt/read_only_accessible.h"
 
+#include "toolkit/qt/line_edit_text.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace toolkit::qt {
 
 namespace {
 
-class ReadOnlyLineEdit final : public QAccessibleWidget, public QAccessibleTextInterface {
+class ReadOnlyLineEdit final : public QAccessibleWidget, public LineEditText {
 public:
-    explicit ReadOnlyLineEdit(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    explicit ReadOnlyLineEdit(QLineEdit* box)
+        : QAccessibleWidget(box, QAccessible::EditableText), LineEditText(*box)
+    {
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -20,6 +24,7 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    using LineEditText::text;
     QString text(QAccessible::Text type) const override
     {
         if (type == QAccessible::Value)
@@ -35,63 +40,6 @@ public:
         state.focusable = box()->isEnabled() && box()->focusPolicy() != Qt::NoFocus;
         state.selectableText = true;
         return state;
-    }
-
-    // The text, as Qt's own interface gives it.
-    void selection(int index, int* start, int* end) const override
-    {
-        *start = *end = 0;
-        if (index == 0 && box()->hasSelectedText()) {
-            *start = static_cast<int>(box()->selectionStart());
-            *end = *start + static_cast<int>(box()->selectionLength());
-        }
-    }
-    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int index) override
-    {
-        if (index == 0)
-            box()->deselect();
-    }
-    void setSelection(int index, int start, int end) override
-    {
-        if (index == 0)
-            box()->setSelection(start, end - start);
-    }
-    int cursorPosition() const override { return box()->cursorPosition(); }
-    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
-    QString text(int start, int end) const override
-    {
-        return box()->text().mid(start, end - start);
-    }
-    int characterCount() const override { return static_cast<int>(box()->text().size()); }
-    QRect characterRect(int offset) const override
-    {
-        // Measured from the caret, which the line edit places with its scrolling.
-        const QString shown = box()->displayText();
-        const QFontMetrics metrics(box()->font());
-        const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
-                      metrics.horizontalAdvance(shown.left(box()->cursorPosition()));
-        const QRect local(x, caret.top(), metrics.horizontalAdvance(shown.mid(offset, 1)),
-                          caret.height());
-        return QRect(box()->mapToGlobal(local.topLeft()), local.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        return box()->cursorPositionAt(box()->mapFromGlobal(point));
-    }
-    void scrollToSubstring(int start, int end) override
-    {
-        box()->setCursorPosition(end);
-        box()->setCursorPosition(start);
-    }
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        Q_UNUSED(offset);
-        *start = 0;
-        *end = characterCount();
-        return {};
     }
 
 private:

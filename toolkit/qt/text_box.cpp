@@ -1,10 +1,13 @@
 #include "toolkit/qt/text_box.h"
 
 #include "toolkit/common/fit.h"
+#include "toolkit/common/texts.h"
 #include "toolkit/common/typing.h"
 #include "toolkit/qt/clipboard_deadline.h"
+#include "toolkit/qt/copy.h"
 #include "toolkit/qt/qt_assumptions.h"
 #include "toolkit/qt/readable_text.h"
+#include "toolkit/qt/text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +37,7 @@ namespace {
 constexpr std::int16_t kBackspace = 8;
 constexpr std::int16_t kEnter = 13;
 constexpr std::int16_t kEscape = 27;
-constexpr std::int16_t kCtrlBackspace = 127;
+constexpr auto kCtrlBackspace = static_cast<std::int16_t>(common::kCtrlBackspace);
 
 // QLineEdit keeps this many pixels between its contents' edges and the text.
 constexpr int kLineEditTextMargin = 2;
@@ -266,8 +269,7 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
 
-    const bool control = (*typed > 0 && *typed < 32) || *typed == kCtrlBackspace;
-    if (!control) {
+    if (!common::isControlCharacter(static_cast<char16_t>(*typed))) {
         // The keypad's decimal key writes "." or "," as the layout has it (KP_Decimal,
         // KP_Separator); here it types the code it was given.
         const bool keypadDecimal =
@@ -286,6 +288,9 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     std::int16_t code = *typed;
     if (m_keyPress)
         m_keyPress(code);
+    // Enter is the handler's alone: the line edit would hand it on to the window.
+    if (*typed == kEnter)
+        return;
     if (code == *typed) {
         keepUndoBounded(std::max<qsizetype>(selectedText().size(), 1));
         QLineEdit::keyPressEvent(event);
@@ -332,6 +337,26 @@ void TextBox::showWorkingShortcuts(QMenu& menu) const
             label += QLatin1Char('\t') + QKeySequence(*working).toString(QKeySequence::NativeText);
         action->setText(label);
     }
+}
+
+bool TextBox::event(QEvent* event)
+{
+    // A disabled widget hears of no click, yet its text can be copied.
+    if (event->type() == QEvent::ContextMenu && !isEnabled()) {
+        showCopyMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
+void TextBox::showCopyMenu(const QPoint& where)
+{
+    // Not the box's child: a menu below a disabled widget is disabled with it.
+    auto* menu = new QMenu(window());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QAction* copy = menu->addAction(fromUtf8(common::kEditMenu.copy));
+    connect(copy, &QAction::triggered, this, [this] { copyToClipboard(text()); });
+    menu->popup(where);
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event)

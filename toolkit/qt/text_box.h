@@ -16,7 +16,8 @@ namespace toolkit::qt {
 // either inserts what passed, replacing the selection, or changes nothing at all. A visit to
 // the menu bar keeps the selection and the caret. A paste never waits long on the program
 // that owns the clipboard, and one that brings nothing changes nothing; no text of the box
-// holds a NUL.
+// holds a NUL. Enter goes to the key-press handler alone. A right click on the box while it is
+// disabled opens a menu whose one entry copies its whole text.
 class TextBox : public QLineEdit {
 public:
     // Receives each typed character's code and may replace it; 0 discards the character.
@@ -36,6 +37,7 @@ public:
     void focusWithTextSelected();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -62,6 +64,8 @@ private:
     int roomForTyping() const;
     // Whether the key-press handler lets this key through to the line edit's own editing.
     bool reachesEditing(QKeyCombination keys) const;
+    // The menu of a disabled box, at a place on the screen.
+    void showCopyMenu(const QPoint& where);
     // Shows behind each entry of the menu a shortcut of its command that works here, or none.
     void showWorkingShortcuts(QMenu& menu) const;
     // Draws the text of a disabled box readably, in the colours of the palette in force.

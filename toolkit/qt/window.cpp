@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/combo_box.h"
 #include "toolkit/qt/command_button.h"
+#include "toolkit/qt/lent_descriptions.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/qt/qt_assumptions.h"
 #include "toolkit/qt/text.h"
@@ -112,8 +113,9 @@ void Menu::addItem(std::string_view name, std::string_view caption, std::functio
     QObject::connect(item, &QAction::triggered, item, [click = std::move(click)] { click(); });
 }
 
-Window::Native::Native(std::unique_ptr<QMainWindow> window, QWidget& client) noexcept
-    : m_window(std::move(window)), m_client(client)
+Window::Native::Native(std::unique_ptr<QMainWindow> window, QWidget& client)
+    : m_window(std::move(window)), m_client(client),
+      m_descriptions(std::make_unique<qt::LentDescriptions>(&tellDescriptionOnTheBus))
 {
 }
 
@@ -224,26 +226,22 @@ void Window::announce(std::string_view text)
     QWidget* focused = QApplication::focusWidget();
     if (!focused || focused->window() != &m_native->window())
         return;
+    // The control that holds the focus, which keeps the news while it does.
+    QWidget* control = focused;
+    while (control->parentWidget() && control->parentWidget() != &m_native->client())
+        control = control->parentWidget();
     // The control and what a screen reader may have as its focus within it, such as the combo
     // box's text part: which of them it speaks depends on the reader, and a pick from the open
     // list ends in the reader presenting the combo box anew, with its description.
     QWidget* within = nullptr;
-    if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused))
-        if (QAccessibleInterface* part = control->focusChild();
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused))
+        if (QAccessibleInterface* part = accessible->focusChild();
             part && part->object() && part->object()->isWidgetType())
             within = static_cast<QWidget*>(part->object());
     const QString said = qt::fromUtf8(text);
     for (QWidget* told : {focused, within == focused ? nullptr : within}) {
-        if (!told)
-            continue;
-        if (told->accessibleDescription() != said) {
-            told->setAccessibleDescription(said); // tells the screen reader
-        } else {
-            // The same result again, as after a second Berechne, is news all the same.
-            QAccessibleEvent changed(told, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&changed);
-        }
-        tellDescriptionOnTheBus(*told);
+        if (told)
+            m_native->descriptions().lend(*told, *control, said);
     }
 }
 

@@ -1,9 +1,13 @@
 #include "toolkit/message_box.h"
 
+#include "toolkit/common/message_copy.h"
 #include "toolkit/win32/clipboard.h"
 #include "toolkit/win32/native.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace toolkit {
 
@@ -58,9 +62,8 @@ HHOOK copyHook = nullptr;
 
 std::wstring copiedText(HWND box)
 {
-    const std::wstring rule = L"---------------------------\r\n";
-    std::wstring text = rule + windowText(box) + L"\r\n" + rule;
-    std::wstring buttons;
+    std::string prompt;
+    std::vector<std::string> buttons;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t windowClass[16] = {};
         GetClassNameW(child, windowClass, 16);
@@ -68,15 +71,12 @@ std::wstring copiedText(HWND box)
         if (!IsWindowVisible(child) || shown.empty())
             continue;
         if (std::wstring_view(windowClass) == L"Static")
-            text += shown + L"\r\n";
-        else if (std::wstring_view(windowClass) == L"Button") {
-            for (const wchar_t c : shown)
-                if (c != L'&')
-                    buttons += c;
-            buttons += L"   ";
-        }
+            prompt += utf8(shown);
+        else if (std::wstring_view(windowClass) == L"Button")
+            buttons.push_back(utf8(shown));
     }
-    return text + rule + buttons + L"\r\n" + rule;
+    const std::vector<std::string_view> captions(buttons.begin(), buttons.end());
+    return wide(common::copiedMessage(utf8(windowText(box)), prompt, captions, "\r\n"));
 }
 
 LRESULT CALLBACK copyFromBox(int code, WPARAM wParam, LPARAM lParam)

@@ -14,8 +14,10 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -79,9 +81,56 @@ Qt::Key qtKey(Key key, Qt::KeyboardModifiers& modifiers)
     return Qt::Key_unknown;
 }
 
+// The clipboard's text, or none.
+QString clipboardHolds()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void putOnClipboard(const QString& text)
+{
+    if (text.isEmpty())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(text);
+}
+
+// What Strg+C in the box puts on the clipboard, pressed where the box has its focus; the
+// clipboard keeps what it held before.
+QString copiedFrom(QMessageBox& box)
+{
+    const QString before = clipboardHolds();
+    QGuiApplication::clipboard()->clear();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == &box ? focus : &box, Qt::Key_C,
+                    Qt::ControlModifier);
+    const QString copied = clipboardHolds();
+    putOnClipboard(before);
+    return copied;
+}
+
+// The menu's item that reads the text, its access key's "&" left out.
+QAction* itemReading(QMenu& menu, const QString& text)
+{
+    for (QAction* item : menu.actions()) {
+        if (QString(item->text()).remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0) == text)
+            return item;
+    }
+    return nullptr;
+}
+
+// What the key or the click set going, run: a change that waits on the event loop.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
-// Records each message box, with what a screen reader reads with it, and answers it with OK.
+// Records each message box, with what a screen reader reads with it and what Strg+C in it
+// copies, and answers it with OK. A modal box runs its own event loop, which a click that
+// shows it returns from only once the box is gone: so each box is answered from within its
+// loop, as soon as it is up.
 QtWindowDriver::QtWindowDriver()
 {
     toolkit::qt::watchMessageBoxes([this](QMessageBox& box) {
@@ -92,6 +141,7 @@ QtWindowDriver::QtWindowDriver()
             seen.role = accessible->role();
             seen.spoken = accessible->text(QAccessible::Description).toStdString();
         }
+        seen.copied = copiedFrom(box);
         m_messages.push_back(std::move(seen));
         if (QAbstractButton* ok = box.button(QMessageBox::Ok))
             QTest::mouseClick(ok, Qt::LeftButton);
@@ -132,7 +182,15 @@ void QtWindowDriver::type(std::string_view control, std::string_view characters)
 
 void QtWindowDriver::typeHere(std::string_view characters)
 {
-    testsupport::typeText(target(), fromUtf8(characters));
+    // U+0001 to U+001A are Strg with a letter.
+    for (const QChar c : fromUtf8(characters)) {
+        if (c.unicode() >= 1 && c.unicode() <= 26)
+            QTest::keyClick(target(), static_cast<Qt::Key>(Qt::Key_A + c.unicode() - 1),
+                            Qt::ControlModifier);
+        else
+            testsupport::typeText(target(), QString(c));
+    }
+    settle();
 }
 
 void QtWindowDriver::press(Key key)
@@ -141,6 +199,7 @@ void QtWindowDriver::press(Key key)
     const Qt::Key qt = qtKey(key, modifiers);
     QTest::keyClick(target(), qt, modifiers);
     activateAgain();
+    settle();
 }
 
 void QtWindowDriver::click(std::string_view control)
@@ -149,6 +208,7 @@ void QtWindowDriver::click(std::string_view control)
     if (auto* button = m_window->findChild<QPushButton*>(name)) {
         QTest::mouseClick(button, Qt::LeftButton);
         activateAgain();
+        settle();
         return;
     }
     auto* item = m_window->findChild<QAction*>(name);
@@ -177,6 +237,9 @@ void QtWindowDriver::pickFan(std::string_view listText)
         qFatal("the fan list did not open within 5 s");
     const QRect item = view->visualRect(view->model()->index(position, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    settle();
+    activateAgain();
+    settle();
 }
 
 void QtWindowDriver::paste(std::string_view control, std::string_view text)
@@ -253,20 +316,42 @@ bool QtWindowDriver::messageWaiting()
     return !m_messages.empty();
 }
 
-// Not driven yet on this toolkit.
-bool QtWindowDriver::copyByContextMenu(std::string_view)
+bool QtWindowDriver::copyByContextMenu(std::string_view control)
 {
-    return false;
+    // Through the window, as the platform delivers a click: a widget that is sent a click of
+    // its own is not asked for a context menu.
+    QWidget* box = widget<QWidget>(control);
+    QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, {},
+                      box->mapTo(m_window, box->rect().center()));
+    QMenu* menu = nullptr;
+    QAction* copy = nullptr;
+    const bool opened = waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        copy = menu ? itemReading(*menu, QStringLiteral("Kopieren")) : nullptr;
+        return copy != nullptr;
+    });
+    if (!opened) {
+        if (menu)
+            menu->close();
+        return false;
+    }
+    if (!chooseFromMenu(menu, copy))
+        qFatal("the menu of %s stayed open after \"Kopieren\"", std::string(control).c_str());
+    activateAgain();
+    return true;
 }
 
 std::string QtWindowDriver::clipboardText()
 {
-    return {};
+    return clipboardHolds().toStdString();
 }
 
 bool QtWindowDriver::copyMessage()
 {
-    return false;
+    if (!waitUntil([this] { return !m_messages.empty(); }))
+        return false;
+    putOnClipboard(m_messages.front().copied);
+    return true;
 }
 
 QAccessibleInterface* QtWindowDriver::accessibleOf(std::string_view control)

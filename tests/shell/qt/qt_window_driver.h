@@ -33,6 +33,7 @@ struct QtMessageSeen {
     MessageSeen seen;
     QAccessible::Role role = QAccessible::NoRole;
     std::string spoken;
+    QString copied; // by Strg+C in the box
 };
 
 class QtWindowDriver final : public WindowDriver {
