@@ -83,14 +83,37 @@ def key_colours(row, column):
     return 9, 10
 
 
+def draw_display(rect, x0, y0, x1, y1):
+    """The display from corner to corner: a dark frame, lit at its lower and right edge, round
+    the dark glass."""
+    rect(x0, y0, x1, y1, 2)
+    rect(x0 + 1, y0 + 1, x1, y1, 5)
+    rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, 7)
+    rect(x0 + 2, y0 + 2, x1 - 1, y1 - 1, 6)
+
+
+def draw_keys(grid, rect, left, top, face, pitch):
+    """Four rows of four keys from (left, top), each face (width, height) with a one-pixel
+    shadow below and right, a key every pitch (across, down) pixels, the two right columns
+    one pixel further apart, and a lit top-left corner on the grey keys."""
+    width, height = face
+    across, down = pitch
+    for row in range(4):
+        for column in range(4):
+            x = left + column * across + (1 if column >= 2 else 0)
+            y = top + row * down
+            face_colour, shadow = key_colours(row, column)
+            rect(x, y, x + width - 1, y + height - 1, face_colour)
+            rect(x, y + height, x + width - 1, y + height, shadow)
+            rect(x + width, y, x + width, y + height, shadow)
+            grid[y][x] = 15 if face_colour == 9 else grid[y][x]
+
+
 def draw():
     grid, rect = canvas(SIZE)
 
     # Display: dark, recessed, with green digits "88".
-    rect(8, 4, 23, 11, 2)
-    rect(9, 5, 23, 11, 5)
-    rect(9, 5, 22, 10, 7)
-    rect(10, 6, 22, 10, 6)
+    draw_display(rect, 8, 4, 23, 11)
     for left in (14, 18):
         rect(left, 6, left + 2, 6, 8)   # top
         rect(left, 8, left + 2, 8, 8)   # middle
@@ -100,15 +123,7 @@ def draw():
     rect(12, 10, 12, 10, 8)             # decimal point
 
     # Four rows of four keys, each 4 x 3 with its shadow below and right.
-    for row in range(4):
-        for column in range(4):
-            x = 8 + column * 4 + (1 if column >= 2 else 0)
-            y = 14 + row * 4
-            face, shadow = key_colours(row, column)
-            rect(x, y, x + 2, y + 1, face)
-            rect(x, y + 2, x + 2, y + 2, shadow)
-            rect(x + 3, y, x + 3, y + 2, shadow)
-            grid[y][x] = 15 if face == 9 else grid[y][x]
+    draw_keys(grid, rect, left=8, top=14, face=(3, 2), pitch=(4, 4))
     return grid
 
 
@@ -140,10 +155,7 @@ def draw_large():
     grid, rect = canvas(LARGE)
 
     # Display: dark, recessed, lit at its lower and right edge, with green digits "88".
-    rect(12, 5, 35, 16, 2)
-    rect(13, 6, 35, 16, 5)
-    rect(13, 6, 34, 15, 7)
-    rect(14, 7, 34, 15, 6)
+    draw_display(rect, 12, 5, 35, 16)
     for left in (23, 29):
         for y in (8, 11, 14):
             rect(left, y, left + 3, y, 8)
@@ -152,15 +164,7 @@ def draw_large():
     rect(20, 14, 20, 14, 8)             # decimal point
 
     # Four rows of four keys, each face 5 x 3 with its shadow below and right.
-    for row in range(4):
-        for column in range(4):
-            x = 12 + column * 6 + (1 if column >= 2 else 0)
-            y = 20 + row * 6
-            face, shadow = key_colours(row, column)
-            rect(x, y, x + 4, y + 2, face)
-            rect(x, y + 3, x + 4, y + 3, shadow)
-            rect(x + 5, y, x + 5, y + 3, shadow)
-            grid[y][x] = 15 if face == 9 else grid[y][x]
+    draw_keys(grid, rect, left=12, top=20, face=(5, 3), pitch=(6, 6))
     return grid
 
 

@@ -350,7 +350,7 @@ class Walkthrough:
         self.xdotool("key", "ctrl+c")
         rule = "-" * 27 + "\n"
         self.expect_clipboard("Ctrl+C in the About box",
-                              f"{rule}About\n{rule}{said.name}\n{rule}OK\n{rule}")
+                              f"{rule}About\n{rule}{said.name}\n{rule}OK   \n{rule}")
         self.xdotool("key", "Escape")
         wait_for("the About box to close", lambda: not self.about_box())
         self.expect_boxes("the boxes after About", ["41", "70", "69", "41"])

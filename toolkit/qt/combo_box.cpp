@@ -119,29 +119,21 @@ private:
 // The text part speaks for the combo box: it bears the combo box's name and is labelled by
 // the combo box's label. Qt's own line edit interface would leave it nameless and name the
 // combo box as its controller once for each of the combo box's internal connections.
-class ComboBox::TextPart::Accessible final : public QAccessibleWidget,
-                                             public LineEditText,
+class ComboBox::TextPart::Accessible final : public LineEditAccessible,
                                              public QAccessibleEditableTextInterface {
 public:
-    explicit Accessible(TextPart* part)
-        : QAccessibleWidget(part, QAccessible::EditableText), LineEditText(*part)
-    {
-    }
+    explicit Accessible(TextPart* part) : LineEditAccessible(part) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
         if (type == QAccessible::EditableTextInterface)
             return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        return LineEditAccessible::interface_cast(type);
     }
 
     using LineEditText::text;
     QString text(QAccessible::Text type) const override
     {
-        if (type == QAccessible::Value)
-            return part()->text();
         if (type == QAccessible::Name) {
             if (QWidget* combo = part()->parentWidget();
                 combo && !combo->accessibleName().isEmpty())
@@ -150,7 +142,7 @@ public:
             if (!labels.isEmpty())
                 return labels.front().first->text(QAccessible::Name);
         }
-        return QAccessibleWidget::text(type);
+        return LineEditAccessible::text(type);
     }
 
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>>

@@ -88,4 +88,28 @@ QString LineEditText::attributes(int offset, int* startOffset, int* endOffset) c
     return {};
 }
 
+LineEditAccessible::LineEditAccessible(QLineEdit* box)
+    : QAccessibleWidget(box, QAccessible::EditableText), LineEditText(*box)
+{
+}
+
+void* LineEditAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString LineEditAccessible::text(QAccessible::Text type) const
+{
+    if (type == QAccessible::Value)
+        return box()->text();
+    return QAccessibleWidget::text(type);
+}
+
+QLineEdit* LineEditAccessible::box() const
+{
+    return static_cast<QLineEdit*>(widget());
+}
+
 } // namespace toolkit::qt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleInterface>
+#include <QAccessibleWidget>
 
 class QLineEdit;
 
@@ -29,6 +30,21 @@ public:
 
 private:
     QLineEdit& m_box;
+};
+
+// An accessible line edit that offers its text through LineEditText, with the box's text as
+// its value: the part that the toolkit's own interfaces for line edits share.
+class LineEditAccessible : public QAccessibleWidget, public LineEditText {
+public:
+    explicit LineEditAccessible(QLineEdit* box);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    using LineEditText::text;
+    QString text(QAccessible::Text type) const override;
+
+protected:
+    QLineEdit* box() const;
 };
 
 } // namespace toolkit::qt

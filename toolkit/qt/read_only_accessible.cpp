@@ -10,27 +10,9 @@ namespace toolkit::qt {
 
 namespace {
 
-class ReadOnlyLineEdit final : public QAccessibleWidget, public LineEditText {
+class ReadOnlyLineEdit final : public LineEditAccessible {
 public:
-    explicit ReadOnlyLineEdit(QLineEdit* box)
-        : QAccessibleWidget(box, QAccessible::EditableText), LineEditText(*box)
-    {
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    using LineEditText::text;
-    QString text(QAccessible::Text type) const override
-    {
-        if (type == QAccessible::Value)
-            return box()->text();
-        return QAccessibleWidget::text(type);
-    }
+    using LineEditAccessible::LineEditAccessible;
 
     QAccessible::State state() const override
     {
@@ -41,9 +23,6 @@ public:
         state.selectableText = true;
         return state;
     }
-
-private:
-    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
 QAccessibleInterface* readOnlyLineEdit(const QString& className, QObject* object)
