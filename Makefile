@@ -30,18 +30,17 @@ TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(PICTU
 	$(MINGW_PACKAGES) $(CHECK_PACKAGES) locales desktop-file-utils appstream lintian man-db \
 	weston qt6-wayland python3-pyatspi at-spi2-core xclip
 
-# Where a package's name differs between the releases, it is chosen here, from the release
-# that /etc/os-release names, and nowhere else. The sanitizers' runtime is named after
-# clang's version (libclang-rt-14-dev on Debian 12, libclang-rt-19-dev on 13); libclang-rt-dev,
-# which both have, follows the release's clang.
+# Where a package's name differs between the releases, it is chosen here and nowhere else.
+# The sanitizers' runtime is named after clang's version (libclang-rt-14-dev on Debian 12,
+# libclang-rt-19-dev on 13); libclang-rt-dev, which both have, follows the release's clang.
 CLANG_RUNTIME_PACKAGE := libclang-rt-dev
 
 # What `make bench`, `make verify`, `make screenshot` and `make run-headless` add. The bench
-# and the headless run generate German settings with localedef (locales).
+# generates German settings with localedef (locales).
 BENCH_PACKAGES := $(DISPLAY_PACKAGES) locales libx11-dev libxdamage-dev libbenchmark-dev
 VERIFY_PACKAGES := $(TEST_PACKAGES) clang $(CLANG_RUNTIME_PACKAGE)
 SCREENSHOT_PACKAGES := $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(PICTURE_PACKAGES)
-HEADLESS_PACKAGES := $(DISPLAY_PACKAGES) $(PICTURE_PACKAGES) locales
+HEADLESS_PACKAGES := $(DISPLAY_PACKAGES) $(PICTURE_PACKAGES)
 
 # Where the fuzz preset builds.
 FUZZ_DIR := build-fuzz
