@@ -3,19 +3,22 @@
 # session bus of its own, a picture of the screen once the window is shown, and the
 # program's end, by Ctrl+C, by closing it, or after SECONDS when given.
 #   docs/run_headless.sh <program> <picture.png> [SECONDS]     (or: make run-headless)
-# Needs Xvfb, dbus-run-session, xdotool and ImageMagick's import.
+# Needs Xvfb, dbus-daemon, xdotool and ImageMagick's import.
 set -eu
 program=$1 out=$2 seconds=${3:-}
 . "$(dirname "$0")/../tests/support/wait_for.sh"
-for tool in Xvfb dbus-run-session xdotool import; do
+for tool in Xvfb dbus-daemon xdotool import; do
     command -v "$tool" >/dev/null || { echo "$tool not found (make run-headless installs it)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 pids=
+# The program first, then its bus, the X server last.
 finish() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    for pid in $pids; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap finish EXIT
@@ -27,7 +30,12 @@ wait_for 100 test -s "$work/display" || { echo "Xvfb did not start: $(cat "$work
 export DISPLAY=":$(cat "$work/display")"
 [ -n "${XDG_RUNTIME_DIR:-}" ] || { export XDG_RUNTIME_DIR="$work"; chmod 700 "$work"; }
 
-dbus-run-session -- "$program" &
+dbus-daemon --session --nofork --print-address 3 3>"$work/bus" 2>"$work/bus.log" &
+pids="$! $pids"
+wait_for 50 test -s "$work/bus" || { echo "the session bus did not start: $(cat "$work/bus.log")" >&2; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+"$program" &
 pids="$! $pids"
 window=$(timeout 20 xdotool search --sync --onlyvisible --name Ventarion | head -n 1) || true
 [ -n "$window" ] || { echo "the window did not appear within 20 s" >&2; exit 1; }
@@ -50,3 +58,4 @@ if [ -n "$seconds" ]; then
 fi
 echo "Ctrl+C ends it."
 wait "${pids%% *}" 2>/dev/null || true
+pids=${pids#* }
