@@ -19,6 +19,12 @@ set(foreign
 foreach(file IN LISTS own foreign)
     file(WRITE "${WORK}/${file}" "")
 endforeach()
+# A link to a folder outside the tree, as a Wine prefix's drive links to the root folder.
+file(REMOVE_RECURSE "${WORK}-outside")
+file(WRITE "${WORK}-outside/elsewhere.cpp" "")
+file(CREATE_LINK "${WORK}-outside" "${WORK}/toolkit/drive" SYMBOLIC)
+file(MAKE_DIRECTORY "${WORK}/build-windows/wine/dosdevices")
+file(CREATE_LINK "${WORK}-outside" "${WORK}/build-windows/wine/dosdevices/z:" SYMBOLIC)
 ventarion_source_files(seen "${WORK}")
 set(expected ${own})
 list(SORT expected)

@@ -3,19 +3,19 @@
 # package's), and any folder with a CMakeCache.txt anywhere below it, such as the package
 # build's copy of the sources. Paths are relative to the source root. Read when a test runs,
 # so that a new file or folder is seen at once.
+# Links to folders are not followed (a build tree's Wine prefix links to the root folder):
+# the function keeps the policy that stands where it is defined.
+cmake_policy(PUSH)
+cmake_policy(SET CMP0009 NEW)
 function(ventarion_source_files out source)
-    file(GLOB_RECURSE caches RELATIVE "${source}" "${source}/CMakeCache.txt")
-    set(build_trees)
-    foreach(cache IN LISTS caches)
-        string(REGEX REPLACE "/.*" "" top "${cache}")
-        list(APPEND build_trees "${top}")
-    endforeach()
     file(GLOB entries LIST_DIRECTORIES true RELATIVE "${source}" "${source}/*")
     set(files)
     foreach(entry IN LISTS entries)
-        list(FIND build_trees "${entry}" build_tree)
-        if(IS_DIRECTORY "${source}/${entry}" AND NOT entry MATCHES "^(\\.|build$|build-)"
-           AND build_tree EQUAL -1)
+        if(NOT IS_DIRECTORY "${source}/${entry}" OR entry MATCHES "^(\\.|build$|build-)")
+            continue()
+        endif()
+        file(GLOB_RECURSE caches "${source}/${entry}/CMakeCache.txt")
+        if(NOT caches)
             file(GLOB_RECURSE found RELATIVE "${source}"
                  "${source}/${entry}/*.h" "${source}/${entry}/*.cpp")
             list(APPEND files ${found})
@@ -24,3 +24,4 @@ function(ventarion_source_files out source)
     list(SORT files)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
+cmake_policy(POP)
