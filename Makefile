@@ -88,7 +88,7 @@ run-headless:
 
 test:
 	$(MAKE) build TESTS=ON EXTRA_PACKAGES="$(TEST_PACKAGES)"
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) -LE exhaustive
 
 # Start-up against a bare Qt window and against a plain one with the same controls, a long
 # paste against a plain line edit, in alternating pairs, and the core in ns per call, in
@@ -111,10 +111,10 @@ bench:
 # and a short fuzzing run.
 verify:
 	$(MAKE) build TESTS=ON EXTRA_PACKAGES="$(VERIFY_PACKAGES)"
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -L exhaustive -V
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -L exhaustive -V
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS) -LE exhaustive
+	ctest --preset asan --no-tests=error -j $(JOBS) -LE exhaustive
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
@@ -152,7 +152,7 @@ WINDOWS_PACKAGES := $(BUILD_PACKAGES) $(MINGW_PACKAGES) $(CHECK_PACKAGES) $(DISP
 	tesseract-ocr-eng
 
 windows: windows-build
-	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure --no-tests=error -j $(JOBS) -LE exhaustive
 	cd $(WINDOWS_DIR) && cpack
 	@ls -l $(WINDOWS_DIR)/bin/ventarion.exe $(WINDOWS_DIR)/ventarion_*_win64.*
 
