@@ -1,5 +1,6 @@
-# Set-up, build, run and test on Debian 12. Each target installs what it needs and is
-# missing through apt-get (with sudo when not root) before it builds.
+# Set-up, build, run and test on Debian 12 (bookworm) and Debian 13 (trixie). Each target
+# installs what it needs and is missing through apt-get (with sudo when not root) before it
+# builds.
 
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
@@ -10,10 +11,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # target below.
 BUILD_PACKAGES := cmake make g++ pkg-config
 RUN_PACKAGES := $(BUILD_PACKAGES) qt6-base-dev qt6-translations-l10n libxcb1-dev fonts-wine
-# What the Debian packages' build adds: dpkg-buildpackage, dh, and git, which names the files
-# of the source package. The rest of what it needs is debian/control's Build-Depends, which
+# What the Debian packages' build adds: dpkg-buildpackage, dh, git, which names the files of
+# the source package, and build-essential, which dpkg-checkbuilddeps asks for whatever
+# debian/control says. The rest of what it needs is debian/control's Build-Depends, which
 # `make deb` installs with apt-get build-dep.
-DEB_PACKAGES := dpkg-dev debhelper git
+DEB_PACKAGES := dpkg-dev debhelper git build-essential
 # An X server of its own, a session bus, a keyboard to drive the window with and xprop.
 DISPLAY_PACKAGES := xvfb xauth dbus-daemon dbus-bin xdotool x11-utils
 # A window manager, and ImageMagick for screenshots.
@@ -28,10 +30,17 @@ TEST_PACKAGES := $(DEB_PACKAGES) $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(PICTU
 	$(MINGW_PACKAGES) $(CHECK_PACKAGES) locales desktop-file-utils appstream lintian man-db \
 	weston qt6-wayland python3-pyatspi at-spi2-core xclip adwaita-qt6 qt6-gtk-platformtheme xwayland
 
-# What `make bench`, `make verify` and `make screenshot` add.
-BENCH_PACKAGES := $(DISPLAY_PACKAGES) libx11-dev libxdamage-dev libbenchmark-dev
-VERIFY_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-14-dev
+# Where a package's name differs between the releases, it is chosen here and nowhere else.
+# The sanitizers' runtime is named after clang's version (libclang-rt-14-dev on Debian 12,
+# libclang-rt-19-dev on 13); libclang-rt-dev, which both have, follows the release's clang.
+CLANG_RUNTIME_PACKAGE := libclang-rt-dev
+
+# What `make bench`, `make verify`, `make screenshot` and `make run-headless` add. The bench
+# generates German settings with localedef (locales).
+BENCH_PACKAGES := $(DISPLAY_PACKAGES) locales libx11-dev libxdamage-dev libbenchmark-dev
+VERIFY_PACKAGES := $(TEST_PACKAGES) clang $(CLANG_RUNTIME_PACKAGE)
 SCREENSHOT_PACKAGES := $(DISPLAY_PACKAGES) $(DESKTOP_PACKAGES) $(PICTURE_PACKAGES)
+HEADLESS_PACKAGES := $(DISPLAY_PACKAGES) $(PICTURE_PACKAGES)
 
 # Where the fuzz preset builds.
 FUZZ_DIR := build-fuzz
@@ -40,7 +49,7 @@ BENCH_PAIRS ?= 15
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench verify deb screenshot clean windows \
+.PHONY: all deps configure build run run-headless test bench verify deb screenshot clean windows \
 	windows-build bench-windows bench-windows-memory
 
 all: build
@@ -69,17 +78,28 @@ build: configure
 run: build
 	./$(BUILD_DIR)/bin/ventarion
 
+# The program on an X server of its own, for a machine without a desktop: a picture of the
+# screen in SHOT once the window shows, then Ctrl+C ends it (RUN_SECONDS=N: after N s).
+SHOT ?= $(BUILD_DIR)/headless.png
+RUN_SECONDS ?=
+run-headless:
+	$(MAKE) build EXTRA_PACKAGES="$(HEADLESS_PACKAGES)"
+	docs/run_headless.sh ./$(BUILD_DIR)/bin/ventarion $(SHOT) $(RUN_SECONDS)
+
 test:
 	$(MAKE) build TESTS=ON EXTRA_PACKAGES="$(TEST_PACKAGES)"
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS) -LE exhaustive
 
 # Start-up against a bare Qt window and against a plain one with the same controls, a long
-# paste against a plain line edit, in alternating pairs, and the core in ns per call.
+# paste against a plain line edit, in alternating pairs, and the core in ns per call, in
+# German settings generated under the build tree, as the tests do.
 PASTE_PAIRS ?= 5
 bench:
 	$(MAKE) build EXTRA_PACKAGES="$(BENCH_PACKAGES)" CMAKE_FLAGS="$(CMAKE_FLAGS) -DVENTARION_BUILD_BENCH=ON"
+	mkdir -p $(BUILD_DIR)/bench/locale && localedef -i de_DE -f UTF-8 $(BUILD_DIR)/bench/locale/de_DE.UTF-8
 	runtime=$$(mktemp -d) && trap 'rm -rf "$$runtime"' EXIT && chmod 700 "$$runtime" && \
-	LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON= XDG_RUNTIME_DIR=$$runtime \
+	LOCPATH=$(abspath $(BUILD_DIR))/bench/locale LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 \
+	QT_LINUX_ACCESSIBILITY_ALWAYS_ON= XDG_RUNTIME_DIR=$$runtime \
 		dbus-run-session -- xvfb-run -a -s "-screen 0 1024x768x24 -noreset" sh -c ' \
 		$(BUILD_DIR)/bench/startup_bench $(BENCH_PAIRS) $(BUILD_DIR)/bench/bare_window $(BUILD_DIR)/bin/ventarion && \
 		echo && echo "against a plain Qt window with the same controls:" && \
@@ -91,10 +111,10 @@ bench:
 # and a short fuzzing run.
 verify:
 	$(MAKE) build TESTS=ON EXTRA_PACKAGES="$(VERIFY_PACKAGES)"
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -L exhaustive -V
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -L exhaustive -V
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan -j $(JOBS) -LE exhaustive
+	ctest --preset asan --no-tests=error -j $(JOBS) -LE exhaustive
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus
@@ -132,7 +152,7 @@ WINDOWS_PACKAGES := $(BUILD_PACKAGES) $(MINGW_PACKAGES) $(CHECK_PACKAGES) $(DISP
 	tesseract-ocr-eng
 
 windows: windows-build
-	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS) -LE exhaustive
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure --no-tests=error -j $(JOBS) -LE exhaustive
 	cd $(WINDOWS_DIR) && cpack
 	@ls -l $(WINDOWS_DIR)/bin/ventarion.exe $(WINDOWS_DIR)/ventarion_*_win64.*
 

@@ -23,7 +23,7 @@ Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 
 pids="$!"
 wait_for 100 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
-openbox --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
+XDG_CACHE_HOME=$work openbox --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
 pids="$! $pids"
 wait_for 100 test -e "$work/wm-ready" || { echo "openbox did not start" >&2; exit 1; }
 

@@ -76,7 +76,10 @@ set(root "${WORK}/root")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${root}/var/lib/dpkg/info" "${root}/var/lib/dpkg/updates")
 file(TOUCH "${root}/var/lib/dpkg/status")
-set(dpkg dpkg "--root=${root}" --force-depends --force-not-root --force-script-chrootless)
+# dpkg wants ldconfig and start-stop-daemon on the PATH, which a user's PATH on Debian leaves
+# out (/sbin, /usr/sbin).
+set(dpkg ${CMAKE_COMMAND} -E env "PATH=$ENV{PATH}:/usr/local/sbin:/usr/sbin:/sbin"
+         dpkg "--root=${root}" --force-depends --force-not-root --force-script-chrootless)
 function(dpkg_in_root what)
     execute_process(COMMAND ${dpkg} ${ARGN} RESULT_VARIABLE status
                     OUTPUT_VARIABLE output ERROR_VARIABLE output)

@@ -272,6 +272,11 @@ endif()
 
 # Many long pastes leave the program's memory level.
 ventarion_e2e_test(paste_memory paste_memory.py)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=address")
+    # AddressSanitizer holds freed memory back (256 MB by default) to catch its later use,
+    # which would count here as memory that the pastes kept.
+    set_property(TEST paste_memory APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=quarantine_size_mb=0")
+endif()
 
 # The faults a desktop meets at start-up (buses, open files, screens) end in the window
 # or in one German line, within seconds.

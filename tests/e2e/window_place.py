@@ -22,7 +22,9 @@ def start_desktop(session, screen):
            if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR")}
     env.update(DISPLAY=start_x_server(session, screen), XDG_RUNTIME_DIR=session.runtime)
     ready = os.path.join(session.runtime, "wm-ready")
-    wm = session.start(["openbox", "--startup", f"touch {ready}"], env=env,
+    # openbox keeps its log and sessions in the cache folder: the session's own.
+    wm = session.start(["openbox", "--startup", f"touch {ready}"],
+                       env=dict(env, XDG_CACHE_HOME=session.runtime),
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     wait_for("openbox", lambda: os.path.exists(ready) or wm.poll() is not None)
     if not os.path.exists(ready):

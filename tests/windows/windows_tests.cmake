@@ -141,11 +141,12 @@ set_tests_properties(frm_main_behaviour_test win32_window_test frm_main_added_ro
                      failure_report_in_thread failure_report_in_crash
                      PROPERTIES RESOURCE_LOCK wine_desktop)
 
-# Every test of the folder runs in the prefix, also those defined after this file is read.
+# Every test of the folder runs in the prefix, also those defined after this file is read,
+# but for the ones that make and check the tests' homes (tests/CMakeLists.txt).
 function(ventarion_every_test_in_the_prefix)
     get_directory_property(tests TESTS)
     foreach(test IN LISTS tests)
-        if(NOT test MATCHES "^wine_(prefix|stop)$|^windows_packages_")
+        if(NOT test MATCHES "^wine_(prefix|stop)$|^windows_packages_|^homes_")
             set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine)
         endif()
     endforeach()

@@ -8,7 +8,9 @@
 set -eu
 prefix=$1
 graphics=${2:-null}
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's menu builder stays off, from the first wineboot on: it would write a menu entry, a
+# desktop file and icons for every program installed here into the home's XDG folders.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$prefix"
 
 wineserver -p </dev/null >/dev/null 2>&1 || : # already running
@@ -25,9 +27,14 @@ for font in /usr/share/wine/fonts/*; do
     esac
 done
 
-# Managed=N: without a window manager, every window that closes would cost about 2 s.
+# Managed=N: without a window manager, every window that closes would cost about 2 s. The
+# menu builder's override is kept in the prefix as well, for every program that runs in it
+# with an environment of its own (the installer's shortcuts call it).
 cat > "$prefix/drive_c/ventarion-tests.reg" <<REG
 Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]
+"winemenubuilder.exe"=""
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Drivers]
 "Graphics"="$graphics"

@@ -1,0 +1,27 @@
+# The tests' homes: with MAKE=ON, an empty one for each test named in TESTS (comma-separated)
+# under HOMES, and a runtime folder only its owner reaches under RUNTIMES; without, fails
+# for every file or folder that a test left in its home.
+#   cmake -DHOMES=<folder> -DTESTS=<a,b,...> [-DRUNTIMES=<folder> -DMAKE=ON] -P check_homes.cmake
+string(REPLACE "," ";" tests "${TESTS}")
+if(MAKE)
+    file(REMOVE_RECURSE "${HOMES}" "${RUNTIMES}")
+    foreach(test IN LISTS tests)
+        file(MAKE_DIRECTORY "${HOMES}/${test}" "${RUNTIMES}/${test}")
+        file(CHMOD "${RUNTIMES}/${test}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE
+                                                                 OWNER_EXECUTE)
+    endforeach()
+    return()
+endif()
+set(left)
+foreach(test IN LISTS tests)
+    file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE "${HOMES}/${test}" "${HOMES}/${test}/*")
+    foreach(path IN LISTS found)
+        list(APPEND left "${test}: ~/${path}")
+    endforeach()
+endforeach()
+if(left)
+    list(JOIN left "\n  " left)
+    message(FATAL_ERROR "expected every test's home to stay empty, found\n  ${left}")
+endif()
+list(LENGTH tests count)
+message(STATUS "${count} homes under ${HOMES}, all empty")
