@@ -191,6 +191,15 @@ void hear(QAccessibleEvent* event)
 // comes at once.
 class ReaderBridge final : public QObject {
 public:
+    ReaderBridge() = default;
+    ~ReaderBridge() override
+    {
+        for (auto& kept : held)
+            delete kept.second;
+    }
+    ReaderBridge(const ReaderBridge&) = delete;
+    ReaderBridge& operator=(const ReaderBridge&) = delete;
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!event->spontaneous() ||
