@@ -395,6 +395,70 @@ TEST_F(Win32Window, ScreenReaderHearsTheResultAfterBerechneAndAPickByKeyboard)
     }
 }
 
+// A way to pick a fan from the focused list, from "Lüfter auswählen...": keys, each with the
+// key held with it (0 for none) and whether it is the keypad's, then, if named, a click on a fan.
+struct WinKey {
+    UINT key;
+    BYTE held;
+    bool extended;
+};
+
+struct WinPickWay {
+    const char* name;
+    std::vector<WinKey> keys;
+    const char* clicked; // the fan that the mouse picks, or none
+};
+
+// Each pick runs the list's click handler once: its announcement is heard once, however the
+// list was opened and the fan chosen.
+TEST_F(Win32Window, EachPickFromTheFanListIsAnnouncedOnce)
+{
+    const WinKey f4{VK_F4, 0, false}, altDown{VK_DOWN, VK_MENU, false}, down{VK_DOWN, 0, false},
+        enter{VK_RETURN, 0, false}, keypadEnter{VK_RETURN, 0, true};
+    const WinPickWay ways[] = {
+        {"F4, Down, Enter", {f4, down, enter}, nullptr},
+        {"Alt+Down, Down, Down, Enter", {altDown, down, down, enter}, nullptr},
+        {"F4, Down, the keypad's Enter", {f4, down, keypadEnter}, nullptr},
+        {"Down on the closed list", {down}, nullptr},
+        {"the mouse", {}, "Papst Lüfter 8412/12 80mm"},
+    };
+    HWND list = driver.control("cmbLüfter");
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(list, &parts));
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
+                        heardDescription, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    for (const WinPickWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        SetWindowTextW(list, L"Lüfter auswählen...");
+        SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SetFocus(parts.hwndItem);
+        driver.settle();
+        heardDescriptions.clear();
+        for (const WinKey& key : way.keys) {
+            if (key.held)
+                driver.key(key.key, {key.held}, key.extended);
+            else
+                driver.key(key.key, {}, key.extended);
+        }
+        if (way.clicked)
+            driver.pickFan(way.clicked);
+        driver.settle();
+        const std::string picked = driver.text("cmbLüfter");
+        const presets::FanPreset* fan = presets::findPreset(picked);
+        ASSERT_NE(fan, nullptr) << "expected a fan picked, the list reads \"" << picked << '"';
+        std::vector<std::wstring> told;
+        for (const auto& [window, text] : heardDescriptions)
+            if (window == parts.hwndItem)
+                told.push_back(text);
+        EXPECT_EQ(told.size(), 1U) << "expected the pick of \"" << picked << "\" told once, heard "
+                                   << told.size() << " times";
+    }
+    UnhookWinEvent(hook);
+}
+
 TEST_F(Win32Window, ResultBoxesDrawInTheSystemsOwnDisabledColours)
 {
     // Drawn into a bitmap of the test's own, as the box paints itself.

@@ -2,6 +2,7 @@
 
 #include "toolkit/qt/line_edit_text.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -54,6 +55,31 @@ QStyle* fusion()
     }();
     return style;
 }
+
+// Keeps keys from the list's view while the list is closed. A screen reader's bridge to the
+// accessibility bus holds each key press back until the reader has seen it and then hands it
+// to the widget it was meant for: a Return that picked an item from the open list comes back
+// to the list after it closed, and Qt would pick the item a second time.
+class ClosedListKeys final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (auto* view = qobject_cast<QWidget*>(watched); view && !view->isVisible())
+                return true;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -246,6 +272,16 @@ void ComboBox::keepDrawnWhole()
     m_choosingStyle = true;
     setStyle(wanted);
     m_choosingStyle = false;
+}
+
+void ComboBox::showPopup()
+{
+    // The list's view is made when it first opens; the filter goes in ahead of QComboBox's own.
+    if (!m_closedListKeys) {
+        m_closedListKeys = new ClosedListKeys(this);
+        view()->installEventFilter(m_closedListKeys);
+    }
+    QComboBox::showPopup();
 }
 
 void ComboBox::wheelEvent(QWheelEvent* event)

@@ -11,7 +11,8 @@ namespace toolkit::qt {
 // part: Qt would otherwise also report a typed item text once editing finishes. The mouse
 // wheel steps through the list only while the combo box has the focus; it never takes it.
 // Where the desktop's style cannot draw its arrow and frame in the box's fixed size, it is
-// drawn with Fusion, in the same palette.
+// drawn with Fusion, in the same palette. A pick from the open list is reported once, also
+// where a screen reader's bridge hands the picking key back after the list closed.
 class ComboBox : public QComboBox {
 public:
     using ClickHandler = std::function<void()>;
@@ -19,6 +20,8 @@ public:
     explicit ComboBox(QWidget* parent = nullptr);
 
     void setClickHandler(ClickHandler handler);
+
+    void showPopup() override;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -31,6 +34,7 @@ private:
     void keepDrawnWhole();
 
     TextPart* m_textPart = nullptr;
+    QObject* m_closedListKeys = nullptr; // made as the list first opens
     bool m_choosingStyle = false;
     ClickHandler m_click;
 };
