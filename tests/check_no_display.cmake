@@ -22,15 +22,18 @@ set(wayland "ventarion-nobody")
 set(runtime "XDG_RUNTIME_DIR=/nonexistent/ventarion-runtime")
 
 # Runs the program with the environment given, under the display fault given as
-# "FAULT=<fault> <number>" (see display_fault.py), and expects status 1 and only the line
-# within seconds.
+# "FAULT=<fault>" (see display_fault.py), and expects status 1 and only the line within
+# seconds. Under a fault, the display is the one display_fault.py claimed: "@DISPLAY@" in
+# `what` and in `report` stands for its name.
 set(in_seconds 10)
+set(display_name "${CMAKE_CURRENT_BINARY_DIR}/no_display_fault_display")
 function(expect_report what report)
     set(launcher)
     set(env ${ARGN})
-    if(ARGV2 MATCHES "^FAULT=(.*) (.*)$")
-        set(launcher /usr/bin/python3 "${FAULT}" ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    if(ARGV2 MATCHES "^FAULT=(.*)$")
+        set(launcher /usr/bin/python3 "${FAULT}" ${CMAKE_MATCH_1} "${display_name}")
         list(REMOVE_AT env 0)
+        file(REMOVE "${display_name}")
     endif()
     set(cleared ${unset})
     if(DEFINED ENV{QT_QPA_PLATFORM})
@@ -41,6 +44,15 @@ function(expect_report what report)
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
     string(TIMESTAMP ended "%s" UTC)
     math(EXPR took "${ended} - ${started}")
+    if(launcher)
+        if(NOT EXISTS "${display_name}")
+            message(FATAL_ERROR "${what}: the fault's display was not set up, status ${status}, "
+                    "stderr:\n${err}")
+        endif()
+        file(READ "${display_name}" display)
+        string(REPLACE "@DISPLAY@" "${display}" what "${what}")
+        string(REPLACE "@DISPLAY@" "${display}" report "${report}")
+    endif()
     if(NOT status STREQUAL "1" OR NOT err STREQUAL "${report}\n" OR out)
         message(FATAL_ERROR "${what}: expected status 1 and only the line\n  ${report}\n"
                 "got status ${status} after ${took} s, stderr:\n${err}\nstdout:\n${out}")
@@ -82,25 +94,22 @@ expect_report("with QT_QPA_PLATFORM=nichts"
     QT_QPA_PLATFORM=nichts)
 
 # Displays that are there but fail.
-free_display(61 silent)
-expect_report("X display :${silent} a socket that never answers"
-    "${prefix} die X11-Anzeige :${silent} (DISPLAY) antwortet nicht." "FAULT=silent ${silent}")
+expect_report("X display @DISPLAY@ a socket that never answers"
+    "${prefix} die X11-Anzeige @DISPLAY@ (DISPLAY) antwortet nicht." "FAULT=silent")
 set(ENV{QT_QPA_PLATFORM} "wayland")
 expect_report("Wayland display, a socket that never answers"
-    "${prefix} die Wayland-Anzeige /tmp/ventarion-wayland-${silent} (WAYLAND_DISPLAY) antwortet nicht."
-    "FAULT=wayland ${silent}")
+    "${prefix} die Wayland-Anzeige @DISPLAY@ (WAYLAND_DISPLAY) antwortet nicht."
+    "FAULT=wayland")
 unset(ENV{QT_QPA_PLATFORM})
 if(NOT EXISTS /usr/bin/Xvfb OR NOT EXISTS /usr/bin/xdpyinfo OR NOT EXISTS /usr/bin/xauth
    OR NOT EXISTS /usr/bin/xdotool)
     message("Xvfb, xdpyinfo, xauth or xdotool missing: the X server's faults are not tried")
     return()
 endif()
-free_display(62 server)
-expect_report("X display :${server} stopped"
-    "${prefix} die X11-Anzeige :${server} (DISPLAY) antwortet nicht." "FAULT=stopped ${server}")
-expect_report("X display :${server} refusing access"
-    "${prefix} die X11-Anzeige :${server} (DISPLAY) verweigert den Zugang."
-    "FAULT=refused ${server}")
-expect_report("X display :${server} killed while a message box is up"
-    "ventarion: Die Verbindung zur X11-Anzeige :${server} (DISPLAY) ist abgebrochen; das Programm wird beendet."
-    "FAULT=killed ${server}")
+expect_report("X display @DISPLAY@ stopped"
+    "${prefix} die X11-Anzeige @DISPLAY@ (DISPLAY) antwortet nicht." "FAULT=stopped")
+expect_report("X display @DISPLAY@ refusing access"
+    "${prefix} die X11-Anzeige @DISPLAY@ (DISPLAY) verweigert den Zugang." "FAULT=refused")
+expect_report("X display @DISPLAY@ killed while a message box is up"
+    "ventarion: Die Verbindung zur X11-Anzeige @DISPLAY@ (DISPLAY) ist abgebrochen; das Programm wird beendet."
+    "FAULT=killed")

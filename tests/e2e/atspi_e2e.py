@@ -348,6 +348,7 @@ class Walkthrough:
         if said.name.split("\n")[0] != self.company or len(said.name.split("\n")) != 4:
             raise Failure(f"the About box says {said.name!r}")
         self.xdotool("key", "ctrl+c")
+        # As Windows' own boxes copy: each button's caption followed by three spaces.
         rule = "-" * 27 + "\n"
         self.expect_clipboard("Ctrl+C in the About box",
                               f"{rule}About\n{rule}{said.name}\n{rule}OK   \n{rule}")
