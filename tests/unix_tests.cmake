@@ -41,7 +41,7 @@ endfunction()
 # The combo box's arrow and frame under each Qt style at the fan list's size; a style that is
 # not installed is skipped.
 add_executable(toolkit_qt_combo_box_style_test toolkit/qt/combo_box_style_test.cpp)
-target_link_libraries(toolkit_qt_combo_box_style_test PRIVATE toolkit GTest::gtest)
+target_link_libraries(toolkit_qt_combo_box_style_test PRIVATE toolkit ventarion_qt_test_main)
 ventarion_warnings(toolkit_qt_combo_box_style_test)
 add_test(NAME toolkit_qt_combo_box_style_test COMMAND toolkit_qt_combo_box_style_test)
 set_tests_properties(toolkit_qt_combo_box_style_test PROPERTIES ENVIRONMENT "${VENTARION_GUI_ENV}"
@@ -52,7 +52,8 @@ ventarion_test_from(toolkit/qt/readable_text_test.cpp toolkit_qt_readable_text_t
 # Where Enter goes, which keys copy on a button, a disabled box's menu, and how long a lent
 # description holds.
 add_executable(toolkit_qt_copy_enter_announce_test toolkit/qt/copy_enter_announce_test.cpp)
-target_link_libraries(toolkit_qt_copy_enter_announce_test PRIVATE toolkit Qt6::Test GTest::gtest)
+target_link_libraries(toolkit_qt_copy_enter_announce_test PRIVATE toolkit Qt6::Test
+                      ventarion_qt_test_main)
 ventarion_warnings(toolkit_qt_copy_enter_announce_test)
 add_test(NAME toolkit_qt_copy_enter_announce_test COMMAND toolkit_qt_copy_enter_announce_test)
 set_tests_properties(toolkit_qt_copy_enter_announce_test PROPERTIES
@@ -171,7 +172,7 @@ endforeach()
 # Every label's whole text, as it is drawn at 96 dpi, at Qt's scaling of 1.25 and 1.75, and
 # with fonts at 120 and 168 dpi.
 add_executable(labels_whole_test shell/qt/labels_whole_test.cpp)
-target_link_libraries(labels_whole_test PRIVATE shell Qt6::Test GTest::gtest)
+target_link_libraries(labels_whole_test PRIVATE shell Qt6::Test ventarion_qt_test_main)
 ventarion_warnings(labels_whole_test)
 foreach(scale "" QT_SCALE_FACTOR=1.25 QT_SCALE_FACTOR=1.75 QT_FONT_DPI=120 QT_FONT_DPI=168)
     string(REGEX REPLACE "^QT_|=.*" "" kind "${scale}")

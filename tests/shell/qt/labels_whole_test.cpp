@@ -129,11 +129,3 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelsWhole,
                                          "lblInfo2"));
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
-    toolkit::qt::setUpApplication(application, toolkit::qt::wineFontFolder());
-    return RUN_ALL_TESTS();
-}

@@ -79,10 +79,3 @@ INSTANTIATE_TEST_SUITE_P(Styles, ComboBoxStyle, testing::ValuesIn(kCases),
                          });
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -287,11 +287,3 @@ TEST_F(ToolkitControls, ALentDescriptionHoldsInTheControlsOwnPopup)
 }
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    testing::InitGoogleTest(&argc, argv);
-    QApplication application(argc, argv);
-    toolkit::qt::setUpApplication(application);
-    return RUN_ALL_TESTS();
-}

@@ -19,11 +19,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
-#include <QtTest>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <sys/resource.h>
 
 namespace {
@@ -96,20 +98,7 @@ int runChild(const QByteArray& what, int argc, char** argv)
     return 3;
 }
 
-} // namespace
-
-class QtAssumptionsTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void initTestCase() { toolkit::qt::setUpApplication(*qApp); }
-
-    void lineEditNamesItsPasteEntry();
-    void messagesAreRecognised_data();
-    void messagesAreRecognised();
-};
-
-void QtAssumptionsTest::lineEditNamesItsPasteEntry()
+TEST(QtAssumptions, LineEditNamesItsPasteEntry)
 {
     QLineEdit edit;
     const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
@@ -117,77 +106,88 @@ void QtAssumptionsTest::lineEditNamesItsPasteEntry()
     for (const QAction* action : menu->actions())
         seen << action->text().section(QLatin1Char('\t'), 0, 0);
     const QString expected = toolkit::qt::assumed::pasteEntryText();
-    QVERIFY2(expected != QLatin1String(toolkit::qt::assumed::kPasteEntry),
-             "expected Qt's German catalogue to translate the paste entry, saw it untranslated");
-    QVERIFY2(seen.contains(expected),
-             qPrintable(QStringLiteral("expected an entry %1, saw %2")
-                            .arg(expected, seen.join(QLatin1String(", ")))));
+    EXPECT_NE(expected, QLatin1String(toolkit::qt::assumed::kPasteEntry))
+        << "expected Qt's German catalogue to translate the paste entry, saw it untranslated";
+    EXPECT_TRUE(seen.contains(expected))
+        << "expected an entry " << expected.toStdString() << ", saw "
+        << seen.join(QLatin1String(", ")).toStdString();
 }
 
-void QtAssumptionsTest::messagesAreRecognised_data()
+// What a child run meets, and how it must recognise each of Qt's messages.
+struct Meeting {
+    const char* name;
+    QByteArray child;
+    QStringList environment;
+    QStringList expected; // the child's lines, in order
+};
+
+QStringList localeSwitched()
 {
-    QTest::addColumn<QByteArray>("child");
-    QTest::addColumn<QStringList>("environment");
-    QTest::addColumn<QStringList>("expected"); // the child's lines, in order
-    QTest::newRow("no platform plugin")
-        << QByteArray("platform")
-        << QStringList{QStringLiteral("QT_QPA_PLATFORM=nichts"), QStringLiteral("LC_ALL=C.UTF-8")}
-        << QStringList{QStringLiteral("unloaded plugin nichts"), QStringLiteral("no plugin left")};
     // Qt 6.4 leaves a locale that is not UTF-8 alone, and says nothing.
     QStringList switched;
     if (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
         switched << QStringLiteral("locale switch");
     switched << QStringLiteral("unloaded plugin nichts") << QStringLiteral("no plugin left");
-    QTest::newRow("C locale") << QByteArray("locale")
-                              << QStringList{QStringLiteral("QT_QPA_PLATFORM=nichts"),
-                                             QStringLiteral("LC_ALL=C")}
-                              << switched;
-    QTest::newRow("no runtime folder")
-        << QByteArray("runtime")
-        << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-                       QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("XDG_RUNTIME_DIR="),
-                       QStringLiteral("TMPDIR=/dev/null")}
-        << QStringList{QStringLiteral("runtime folder")};
-    QTest::newRow("no thread") << QByteArray("thread")
-                               << QStringList{QStringLiteral("LC_ALL=C.UTF-8")}
-                               << QStringList{QStringLiteral("thread not started")};
+    return switched;
 }
 
-void QtAssumptionsTest::messagesAreRecognised()
+TEST(QtAssumptions, MessagesAreRecognised)
 {
-    QFETCH(QByteArray, child);
-    QFETCH(QStringList, environment);
-    QFETCH(QStringList, expected);
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VENTARION_QT_CHILD"), QString::fromLatin1(child));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("LANG"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    for (const QString& setting : environment)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    process.setProcessEnvironment(env);
-    process.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY2(
-        process.waitForFinished(kChildDeadlineMs),
-        qPrintable(QStringLiteral("expected the child to end within %1 ms").arg(kChildDeadlineMs)));
-    // How often Qt says the same differs between versions (Qt 6.4 names the runtime folder
-    // four times, 6.8 twice): each kind counts once, in the order first seen.
-    QStringList seen = QString::fromUtf8(process.readAllStandardOutput())
-                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    seen.removeDuplicates();
-    QVERIFY2(seen == expected, qPrintable(QStringLiteral("expected the lines [%1], saw [%2]")
-                                              .arg(expected.join(QLatin1String("; ")),
-                                                   seen.join(QLatin1String("; ")))));
+    const Meeting meetings[] = {
+        {"no platform plugin",
+         "platform",
+         {QStringLiteral("QT_QPA_PLATFORM=nichts"), QStringLiteral("LC_ALL=C.UTF-8")},
+         {QStringLiteral("unloaded plugin nichts"), QStringLiteral("no plugin left")}},
+        {"C locale",
+         "locale",
+         {QStringLiteral("QT_QPA_PLATFORM=nichts"), QStringLiteral("LC_ALL=C")},
+         localeSwitched()},
+        {"no runtime folder",
+         "runtime",
+         {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("LC_ALL=C.UTF-8"),
+          QStringLiteral("XDG_RUNTIME_DIR="), QStringLiteral("TMPDIR=/dev/null")},
+         {QStringLiteral("runtime folder")}},
+        {"no thread",
+         "thread",
+         {QStringLiteral("LC_ALL=C.UTF-8")},
+         {QStringLiteral("thread not started")}},
+    };
+    for (const Meeting& meeting : meetings) {
+        SCOPED_TRACE(meeting.name);
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VENTARION_QT_CHILD"), QString::fromLatin1(meeting.child));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("LANG"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        for (const QString& setting : meeting.environment)
+            env.insert(setting.section(QLatin1Char('='), 0, 0),
+                       setting.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(), {});
+        ASSERT_TRUE(process.waitForFinished(kChildDeadlineMs))
+            << "expected the child to end within " << kChildDeadlineMs << " ms";
+        // How often Qt says the same differs between versions (Qt 6.4 names the runtime folder
+        // four times, 6.8 twice): each kind counts once, in the order first seen.
+        QStringList seen = QString::fromUtf8(process.readAllStandardOutput())
+                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        seen.removeDuplicates();
+        EXPECT_EQ(seen, meeting.expected)
+            << "expected the lines [" << meeting.expected.join(QLatin1String("; ")).toStdString()
+            << "], saw [" << seen.join(QLatin1String("; ")).toStdString() << "]";
+    }
 }
 
+} // namespace
+
+// A child run meets one of Qt's messages; else GoogleTest's run in an application set up as
+// the program's.
 int main(int argc, char* argv[])
 {
     if (const QByteArray child = qgetenv("VENTARION_QT_CHILD"); !child.isEmpty())
         return runChild(child, argc, argv);
+    testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    QtAssumptionsTest test;
-    return QTest::qExec(&test, argc, argv);
+    toolkit::qt::setUpApplication(app);
+    return RUN_ALL_TESTS();
 }
-
-#include "qt_assumptions_test.moc"
