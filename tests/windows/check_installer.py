@@ -247,7 +247,9 @@ class InstallerTest(WineDesktop, PackageChecks):
         self.run("xdotool", "windowfocus", "--sync", window[0])
         # The folder page's Return goes to its folder box: there Alt+I, "&Installieren". On
         # the scope page, Tab twice reaches the chosen button, Down the other one.
-        folder = "AppData" if for_me else "Program Files"
+        # The folder as the page's box shows it. The user's own is named by its last two
+        # parts: after a short user name ("ci"), OCR reads the A of AppData as a 4.
+        folder = "Local\\Programs" if for_me else "Program Files"
         for page, words, keys in (
                 ("installer-welcome", ["Willkommen", "um fortzufahren"], "Return"),
                 ("installer-licence", ["Lizenz", "Annehmen"], "Return"),
