@@ -643,13 +643,25 @@ class InstallerTest(WineDesktop, PackageChecks):
                 for key in self.uninstall_keys("HKLM")
                 if (self.registry(key) or {}).get("DisplayName", ("", ""))[1] == self.name}
 
+    def msiexec(self, *args):
+        """msiexec with /qn. One that has not ended after 180 s fails the test with the Windows
+        processes that were running then (a removal that a major upgrade starts is a process
+        of its own), and everything in the prefix is stopped."""
+        try:
+            return self.wine("msiexec", *args, "/qn", timeout=180)
+        except subprocess.TimeoutExpired:
+            running = self.run("winedbg", "--command", "info proc", timeout=60).stdout
+            self.run("wineserver", "-k", timeout=30)
+            raise Failure(f"expected msiexec {' '.join(args)} /qn to end within 180 s, saw it "
+                          f"still running, beside:\n{running}")
+
     def check_msi(self, msi, tweaked):
         """msiexec /i /qn, the Start-menu entry, a major upgrade by a release that differs in
         the fourth version field, the older one refused, msiexec /x /qn, nothing left."""
         check = self.check
         self.for_all_users()
         windows_path = "Z:" + os.path.abspath(msi).replace("/", "\\")
-        result = self.wine("msiexec", "/i", windows_path, "/qn", timeout=180)
+        result = self.msiexec("/i", windows_path)
         check(result.returncode == 0, "msiexec /i /qn to end with status 0", result.returncode)
         exe = os.path.join(self.program_dir, "ventarion.exe")
         check(os.path.isfile(exe) and os.path.isfile(os.path.join(self.program_dir,
@@ -676,7 +688,7 @@ class InstallerTest(WineDesktop, PackageChecks):
 
         tweaked_path = "Z:" + os.path.abspath(tweaked).replace("/", "\\")
         self.check_msi_while_running(windows_path, tweaked_path)
-        result = self.wine("msiexec", "/i", tweaked_path, "/qn", timeout=180)
+        result = self.msiexec("/i", tweaked_path)
         check(result.returncode == 0, f"the MSI of {self.tweaked} to upgrade with status 0",
               result.returncode)
         second = self.msi_entries()
@@ -685,12 +697,12 @@ class InstallerTest(WineDesktop, PackageChecks):
               f"the MSI of {self.tweaked} to replace the one of {self.version}", second)
         check(os.path.isfile(exe), "the program still installed after the upgrade", None)
 
-        result = self.wine("msiexec", "/i", windows_path, "/qn", timeout=180)
+        result = self.msiexec("/i", windows_path)
         check(result.returncode != 0 and self.msi_entries() == second,
               "the older MSI to be refused over the newer", (result.returncode,
                                                              self.msi_entries()))
 
-        result = self.wine("msiexec", "/x", tweaked_path, "/qn", timeout=180)
+        result = self.msiexec("/x", tweaked_path)
         check(result.returncode == 0, "msiexec /x /qn to end with status 0", result.returncode)
         self.check_nothing_left()
 
@@ -720,7 +732,7 @@ class InstallerTest(WineDesktop, PackageChecks):
         failed = 1603 & 0xFF
         for what, args in (("msiexec /x /qn", ("/x", msi_path)),
                            ("the newer MSI's upgrade", ("/i", newer_path))):
-            result = self.wine("msiexec", *args, "/qn", timeout=180)
+            result = self.msiexec(*args)
             check(result.returncode == failed,
                   f"{what} while the program runs to end with 1603 ({failed})", result.returncode)
             after = state()
