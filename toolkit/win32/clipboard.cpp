@@ -110,4 +110,11 @@ bool copyToClipboard(HWND owner, std::wstring_view text)
     return taken;
 }
 
+bool isCopyKey(WPARAM key)
+{
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool others = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0;
+    return control && !others && (key == 'C' || key == VK_INSERT);
+}
+
 } // namespace toolkit::win32

@@ -16,4 +16,8 @@ void pasteWithDeadline(HWND edit);
 // clipboard could not be opened or held no memory for it.
 bool copyToClipboard(HWND owner, std::wstring_view text);
 
+// Whether a key pressed now copies: C or Einfg with Strg alone held, as Windows' own controls
+// and message boxes take it.
+bool isCopyKey(WPARAM key);
+
 } // namespace toolkit::win32

@@ -39,13 +39,6 @@ CommandButtonNative& own(const CommandButton& button)
     return static_cast<CommandButtonNative&>(button.native());
 }
 
-bool isCopyKey(WPARAM key)
-{
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    const bool others = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0;
-    return control && !others && (key == 'C' || key == VK_INSERT);
-}
-
 CommandButtonNative::~CommandButtonNative() = default;
 
 void CommandButtonNative::attach()
@@ -57,7 +50,7 @@ LRESULT CALLBACK CommandButtonNative::proc(HWND button, UINT message, WPARAM wPa
                                            UINT_PTR, DWORD_PTR data)
 {
     const auto& native = *reinterpret_cast<const CommandButtonNative*>(data);
-    if (message == WM_KEYDOWN && native.copySource && isCopyKey(wParam)) {
+    if (message == WM_KEYDOWN && native.copySource && win32::isCopyKey(wParam)) {
         win32::copyToClipboard(native.window.hwnd,
                                win32::windowText(native.copySource->native().hwnd));
         return 0;

@@ -82,9 +82,7 @@ std::wstring copiedText(HWND box)
 LRESULT CALLBACK copyFromBox(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* message = reinterpret_cast<const MSG*>(lParam);
-    if (code == MSGF_DIALOGBOX && message->message == WM_KEYDOWN &&
-        (message->wParam == 'C' || message->wParam == VK_INSERT) && GetKeyState(VK_CONTROL) < 0 &&
-        GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0) {
+    if (code == MSGF_DIALOGBOX && message->message == WM_KEYDOWN && isCopyKey(message->wParam)) {
         HWND box = GetAncestor(message->hwnd, GA_ROOT);
         wchar_t windowClass[16] = {};
         GetClassNameW(box, windowClass, 16);
